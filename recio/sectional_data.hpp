@@ -1,0 +1,61 @@
+// The sectional data file "data_for.sfd": written by sectinput, read by
+// sectfit. It holds the set count, then for each data set its section count
+// followed by one record per plane section:
+//
+//   "(i3)"      setCount
+//   "(i3)"      sectionCount            } once per data set
+//   "(6f12.6)"  one PlaneSection        } sectionCount times
+//
+// Every record ends with CR LF and is on disk as soon as it is written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "recio/format.hpp"
+
+namespace recio {
+
+inline constexpr std::string_view dataFileName = "data_for.sfd";
+inline constexpr int dataFileUnit = 1;
+inline constexpr int maxSections = 20;
+
+// The formats of the file's records. The reader's section format begins
+// with a blank; it reads exactly as the writer's.
+inline constexpr Format countFormat{"(i3)"};
+inline constexpr Format sectionWriteFormat{"(6f12.6)"};
+inline constexpr Format sectionReadFormat{" (6f12.6)"};
+
+// One measured plane and the strain ellipse seen on it; angles in degrees.
+// sectinput holds the values as float, sectfit as double.
+template <class Real>
+struct PlaneSection {
+    Real dip{};           // dip of the plane
+    Real dipDirection{};  // azimuth of the dip direction, clockwise from north
+    Real eRatio{};        // axial ratio, long axis over short axis
+    Real ratioError{};    // error of the axial ratio
+    Real rake{};          // rake of the long axis from the strike direction
+    Real rakeError{};     // error of the rake
+};
+
+// A data set as sectfit keeps it: at most maxSections sections, numbered
+// from 1 in the file and from 0 in `sections`.
+template <class Real>
+struct DataSet {
+    std::int16_t sectionCount = 0;
+    std::array<PlaneSection<Real>, maxSections> sections{};
+};
+
+// Writer (sectinput). Each call writes one complete record to unit 1.
+void createDataFile();                                   // createOrReplace
+void writeCount(std::int16_t count);                     // set or section count
+void writePlaneSection(const PlaneSection<float>& section);
+void closeDataFile();
+
+// Reader (sectfit). Failures end the program through IoFailure.
+void openDataFile();                                     // mustExist
+[[nodiscard]] std::int16_t readCount();
+[[nodiscard]] PlaneSection<double> readPlaneSection();
+
+}  // namespace recio

@@ -1,0 +1,59 @@
+// Whole-program runs for end-to-end tests: a scratch directory, a program
+// started in it with scripted standard input, and the exact bytes it left
+// on the console and in its files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh empty directory, removed with everything in it at destruction.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    void writeFile(std::string_view name, std::string_view bytes) const;
+    [[nodiscard]] std::string readFile(std::string_view name) const;  // throws if missing
+    [[nodiscard]] bool exists(std::string_view name) const;
+    // Names of the entries in the directory, sorted.
+    [[nodiscard]] std::vector<std::string> entries() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    std::string console;       // everything written to standard output
+    std::string errorOutput;   // everything written to standard error
+    int exitStatus = -1;       // exit status, or -1 if the program did not exit
+    int signal = 0;            // the signal that ended the program, or 0
+};
+
+struct RunOptions {
+    std::vector<std::string> arguments;  // after the program name
+    bool closeStandardInput = false;     // start with standard input closed
+    // Send this signal once the console shows `signalAfterOutput`
+    // (the program is then waiting for its next answer).
+    int signalNumber = 0;
+    std::string signalAfterOutput;
+    double timeoutSeconds = 30.0;        // the program is killed after this
+};
+
+// Runs `executable` with the scratch directory as working directory and
+// `input` as the whole of its standard input.
+RunResult runProgram(const std::string& executable, const ScratchDir& dir, std::string_view input,
+                     const RunOptions& options = {});
+
+// Readable rendering of bytes for failure messages: CR, LF and other control
+// bytes are shown as escapes.
+std::string showBytes(std::string_view bytes);
+
+}  // namespace testsupport
