@@ -1,0 +1,1 @@
+# Placeholder: the numerical core library is defined here.
