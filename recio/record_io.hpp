@@ -82,7 +82,9 @@ private:
 };
 
 // Thrown by stopProgram once the stop text is out; runProgram ends with 0.
-struct ProgramStop {};
+struct ProgramStop {
+    int exitStatus = 0;
+};
 
 // A value written through an output field. Its precision is part of it:
 // a float prints from at most 7 significant digits, a double from 16.
@@ -153,6 +155,9 @@ void writeListed(int unit, std::initializer_list<ListItem> items);
 // Emits the owed console line break, writes "Stop - Program terminated.",
 // closes all units and ends the program with status 0 (throws ProgramStop).
 [[noreturn]] void stopProgram();
+// The same stop, ending with the given exit status: a run refused by the
+// program itself is not reported as a success.
+[[noreturn]] void stopProgram(int exitStatus);
 
 // Runs a program's main procedure: a failure gives the report on standard
 // output and status 1; stopProgram or a normal return gives status 0. An

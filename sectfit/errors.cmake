@@ -1,0 +1,1 @@
+# Placeholder: the error propagation is added to the core here.
