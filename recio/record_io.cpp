@@ -560,6 +560,27 @@ int runProgram(void (*mainProcedure)()) noexcept {
     return status;
 }
 
+std::string_view suiteVersion() { return STRAIN_VERSION; }
+
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, void (*mainProcedure)()) noexcept {
+    if (argc <= 1) return runProgram(mainProcedure);
+    const std::string_view first = argv[1];
+    if (argc == 2 && first == "--help") {
+        std::fwrite(info.usage.data(), 1, info.usage.size(), console.out());
+        return std::fflush(console.out()) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && first == "--version") {
+        std::fprintf(console.out(), "%.*s %.*s\n", static_cast<int>(info.name.size()), info.name.data(),
+                     static_cast<int>(suiteVersion().size()), suiteVersion().data());
+        return std::fflush(console.out()) == 0 ? 0 : 1;
+    }
+    const bool firstAloneIsValid = first == "--help" || first == "--version";
+    const char* unexpected = argc > 2 && firstAloneIsValid ? argv[2] : argv[1];
+    std::fprintf(stderr, "%.*s: unexpected argument '%s' (the program takes no arguments; see --help)\n",
+                 static_cast<int>(info.name.size()), info.name.data(), unexpected);
+    return 2;
+}
+
 void attachConsole(std::FILE* input, std::FILE* output) noexcept {
     console.input = input;
     console.output = output;

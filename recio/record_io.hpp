@@ -164,6 +164,21 @@ void writeListed(int unit, std::initializer_list<ListItem> items);
 // owed console line break is emitted at the end in every case.
 int runProgram(void (*mainProcedure)()) noexcept;
 
+// What a program says of itself on the command line.
+struct ProgramInfo {
+    std::string_view name;   // "sectfit"
+    std::string_view usage;  // the text printed for --help, ending in a line end
+};
+
+// The suite's version, printed for --version.
+[[nodiscard]] std::string_view suiteVersion();
+
+// A program's entry: without arguments, runProgram(mainProcedure). With the
+// single argument --help it prints the usage, with --version the version,
+// and exits 0; any other argument gets a one-line error on standard error
+// and exit status 2. Neither touches any file.
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, void (*mainProcedure)()) noexcept;
+
 // The console streams (standard input and output unless replaced). Tests and
 // fuzzers attach other streams; attaching also resets the owed line break.
 void attachConsole(std::FILE* input, std::FILE* output) noexcept;

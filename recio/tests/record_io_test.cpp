@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testsupport/transcript.hpp"
 
@@ -398,6 +399,39 @@ TEST_F(ProgramRun, RefusedAccessIsAProtectedFile) {
     const auto r = run([] { openUnit(1, "locked.txt", OpenMode::mustExist); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.console, "\n? Error: Protected file error in file locked.txt\n  Error Code 1035, Status  000B\n");
+}
+
+TEST_F(ProgramRun, CommandLineHelpVersionAndUnexpectedArguments) {
+    static const ProgramInfo info{"probe", "Usage: probe\n"};
+    const struct {
+        std::vector<const char*> argv;
+        int status;
+        const char* console;
+    } cases[] = {
+        {{"probe", "--help"}, 0, "Usage: probe\n"},
+        {{"probe", "--version"}, 0, nullptr},
+        {{"probe", "-x"}, 2, ""},
+        {{"probe", "--help", "more"}, 2, ""},
+        {{"probe", "data_for.sfd"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        std::FILE* out = std::tmpfile();
+        attachConsole(nullptr, out);
+        const int status = runProgram(static_cast<int>(c.argv.size()), c.argv.data(), info,
+                                      [] { openUnit(2, "touched", OpenMode::createOrReplace); });
+        std::rewind(out);
+        char buffer[256] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
+        std::fclose(out);
+        attachConsole(nullptr, nullptr);
+        EXPECT_EQ(status, c.status) << c.argv[1];
+        if (c.console != nullptr) {
+            EXPECT_EQ(std::string(buffer, n), c.console) << c.argv[1];
+        } else {
+            EXPECT_EQ(std::string(buffer, n), "probe " + std::string(suiteVersion()) + "\n");
+        }
+        EXPECT_FALSE(dir_.exists("touched")) << "no file is touched with arguments";
+    }
 }
 
 TEST(FailureReport, LineTwoOmitsTheStatusForClassZero) {
