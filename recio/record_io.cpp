@@ -151,7 +151,10 @@ void readConsoleRecord(Record& record) {
         record.text[record.length++] = static_cast<char>(c);
     }
     if (!sawAny) {
-        if (std::ferror(in) != 0) fail(FailureClass::hardData, code::otherSystemFailure, consoleFileName);
+        // A read error other than a closed input is a failure of its own.
+        if (std::ferror(in) != 0 && errno != EBADF) {
+            fail(FailureClass::hardData, code::otherSystemFailure, consoleFileName);
+        }
         fail(FailureClass::operation, code::pastEnd, consoleFileName);
     }
     if (endedByLineFeed && record.length > 0 && record.text[record.length - 1] == '\r') --record.length;
@@ -527,7 +530,24 @@ void stopProgram(int exitStatus) {
     throw ProgramStop{exitStatus};
 }
 
+// A program started with standard input, output or error closed would hand
+// that descriptor to the first file it opens, and console traffic would then
+// go into the file. Such a descriptor is connected to /dev/null instead: a
+// closed input reads as its end.
+void connectClosedStandardStreams() noexcept {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", O_RDWR);
+            if (opened >= 0 && opened != fd) {
+                ::dup2(opened, fd);
+                ::close(opened);
+            }
+        }
+    }
+}
+
 int runProgram(void (*mainProcedure)()) noexcept {
+    connectClosedStandardStreams();
     // A console that has gone away must not kill the program before its
     // files are closed; its write errors are seen at the end instead.
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,6 +1,7 @@
 #include "testsupport/transcript.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,6 +65,11 @@ std::vector<std::string> ScratchDir::entries() const {
     return names;
 }
 
+void ScratchDir::allowOthers() const {
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+}
+
 namespace {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -98,6 +104,11 @@ RunResult runProgram(const std::string& executable, const ScratchDir& dir, std::
         ::dup2(errPipe[1], 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
             ::close(fd);
+        }
+        if (options.dropRoot && ::geteuid() == 0) {
+            const gid_t nobodyGroup = 65534;
+            const uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0) ::_exit(125);
         }
         if (::chdir(workDir.c_str()) != 0) ::_exit(126);
         ::signal(SIGPIPE, SIG_DFL);

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] bool exists(std::string_view name) const;
     // Names of the entries in the directory, sorted.
     [[nodiscard]] std::vector<std::string> entries() const;
+    // Lets other users enter and read the directory (for RunOptions::dropRoot).
+    void allowOthers() const;
 
 private:
     std::filesystem::path path_;
@@ -45,6 +47,11 @@ struct RunOptions {
     int signalNumber = 0;
     std::string signalAfterOutput;
     double timeoutSeconds = 30.0;        // the program is killed after this
+    // Run as the unprivileged user "nobody" when the tests run as root, so
+    // that file modes refuse access to the program as they would to a user.
+    // The scratch directory must then be readable by others (see
+    // ScratchDir::allowOthers).
+    bool dropRoot = false;
 };
 
 // Runs `executable` with the scratch directory as working directory and
