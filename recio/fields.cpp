@@ -322,24 +322,27 @@ FieldResult canonicalReal(std::string_view field, int decimals, std::array<char,
 
 }  // namespace
 
-FieldResult parseReal(std::string_view field, int decimals, float& value) {
+namespace {
+
+template <class Real, Real (*convert)(const char*, char**)>
+FieldResult parseRealAs(std::string_view field, int decimals, Real& value) {
     std::array<char, 160> text{};
     bool blank = false;
     if (field.size() > 132 || canonicalReal(field, decimals, text, blank) != FieldResult::ok) {
         return FieldResult::invalid;
     }
-    value = blank ? 0.0F : std::strtof(text.data(), nullptr);
+    value = blank ? Real{0} : convert(text.data(), nullptr);
     return FieldResult::ok;
 }
 
+}  // namespace
+
+FieldResult parseReal(std::string_view field, int decimals, float& value) {
+    return parseRealAs<float, std::strtof>(field, decimals, value);
+}
+
 FieldResult parseReal(std::string_view field, int decimals, double& value) {
-    std::array<char, 160> text{};
-    bool blank = false;
-    if (field.size() > 132 || canonicalReal(field, decimals, text, blank) != FieldResult::ok) {
-        return FieldResult::invalid;
-    }
-    value = blank ? 0.0 : std::strtod(text.data(), nullptr);
-    return FieldResult::ok;
+    return parseRealAs<double, std::strtod>(field, decimals, value);
 }
 
 }  // namespace recio

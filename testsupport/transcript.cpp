@@ -65,6 +65,15 @@ std::vector<std::string> ScratchDir::entries() const {
     return names;
 }
 
+WorkingDirectory::WorkingDirectory(const std::filesystem::path& path) : previous_(fs::current_path()) {
+    fs::current_path(path);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+}
+
 void ScratchDir::allowOthers() const {
     fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);

@@ -32,6 +32,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes a directory the process's working directory for its lifetime, for
+// tests that run a main procedure in-process.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 struct RunResult {
     std::string console;       // everything written to standard output
     std::string errorOutput;   // everything written to standard error

@@ -20,14 +20,7 @@ namespace {
 // in a scratch directory; returns the console bytes and the exit status.
 class ProgramRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        attachConsole(nullptr, nullptr);
-    }
+    void TearDown() override { attachConsole(nullptr, nullptr); }
 
     struct Result {
         std::string console;
@@ -52,7 +45,7 @@ protected:
     }
 
     testsupport::ScratchDir dir_;
-    std::filesystem::path previous_;
+    testsupport::WorkingDirectory inDir_{dir_.path()};
 };
 
 // ---------------------------------------------------------------------------

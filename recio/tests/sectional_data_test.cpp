@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 
 #include "recio/record_io.hpp"
 #include "testsupport/transcript.hpp"
@@ -12,15 +12,18 @@
 namespace recio {
 namespace {
 
+// Each test runs in its own scratch directory, with the console's output
+// kept out of the test log.
 class DataFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
+    void SetUp() override { recio::attachConsole(nullptr, quiet_); }
+    void TearDown() override {
+        recio::attachConsole(nullptr, nullptr);
+        std::fclose(quiet_);
     }
-    void TearDown() override { std::filesystem::current_path(previous_); }
     testsupport::ScratchDir dir_;
-    std::filesystem::path previous_;
+    testsupport::WorkingDirectory inDir_{dir_.path()};
+    std::FILE* quiet_ = std::tmpfile();
 };
 
 TEST_F(DataFile, WrittenThenRead) {
