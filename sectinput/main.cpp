@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "recio/record_io.hpp"
+#include "sectinput/data_entry.hpp"
+
+int main() { return recio::runProgram(sectinput::dataEntryDialogue); }

@@ -1,0 +1,110 @@
+#include "sectinput/data_entry.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "recio/format.hpp"
+#include "recio/record_io.hpp"
+#include "recio/sectional_data.hpp"
+#include "sectinput/data_file_backup.hpp"
+
+namespace sectinput {
+
+namespace {
+
+// The console answers are read with the formats of the data file's records.
+inline constexpr recio::Format countAnswerFormat{"(i3)"};
+inline constexpr recio::Format sectionLineFormat{"(6f12.6)"};
+
+// The fixed texts of the dialogue, in the order they are shown. An empty
+// text is an empty line.
+constexpr auto banner = std::to_array<std::string_view>({
+    "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+    "%% Data entry for SECTFIT and QUADRIX %%",
+    "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+    "",
+    "%% Angles need to be entered in degrees  %%",
+    "",
+});
+constexpr auto setCountQuestion = std::to_array<std::string_view>({
+    "Please enter the number of sets of data",
+    "which are to be entered.",
+});
+constexpr auto entryFormatExplanation = std::to_array<std::string_view>({
+    "",
+    "The entry format for the data is :",
+    "dip,dip direction,ratio of long/short axes,error",
+    "in ratio,rake angle,error in rake angle",
+    "",
+    " Please ensure that the values are separated",
+    "by comma`s and real variables have decimal values.",
+});
+constexpr std::string_view dataSetHeading = "Data set number => ";
+constexpr std::string_view sectionCountQuestion = "The number of plane sections used ( > or = 3 )";
+constexpr std::string_view sectionHeading = " plane section number => ";
+constexpr std::string_view sectionQuestion = "dip,direction,e ratio,error,rake,error";
+constexpr std::string_view echoHeading = " The entered data were read as ...";
+constexpr std::string_view emptyLine = "";
+constexpr std::string_view closing = " This is the end of the data entry procedure";
+
+// A text as one list-directed line on the console.
+void show(std::string_view line) { recio::writeListed(recio::consoleUnit, {line}); }
+
+void show(std::span<const std::string_view> lines) {
+    for (const std::string_view line : lines) show(line);
+}
+
+// Reads a count from the console and writes it to the data file at once.
+std::int16_t enterCount() {
+    std::int16_t count = 0;
+    recio::readFormatted(recio::consoleUnit, countAnswerFormat, {count});
+    recio::writeCount(count);
+    return count;
+}
+
+// Reads the six values of a plane section from the console, echoes them and
+// writes them to the data file at once; echo and file record come from the
+// same values with the same format.
+void enterPlaneSection() {
+    recio::PlaneSection<float> s;
+    recio::readFormatted(recio::consoleUnit, sectionLineFormat,
+                         {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    show(echoHeading);
+    recio::writeFormatted(recio::consoleUnit, sectionLineFormat,
+                          {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    recio::writePlaneSection(s);
+}
+
+}  // namespace
+
+void dataEntryDialogue() {
+    // A non-empty data file of an earlier run is kept as the backup before
+    // the new file replaces it, still before anything is shown.
+    backUpPreviousDataFile();
+    recio::createDataFile();
+
+    show(banner);
+    show(setCountQuestion);
+    const std::int16_t setCount = enterCount();
+    show(entryFormatExplanation);
+
+    // Counts are not checked: a count below 1 gives no pass.
+    for (int k = 1; k <= setCount; ++k) {
+        recio::writeListed(recio::consoleUnit, {dataSetHeading, k});
+        show(sectionCountQuestion);
+        const std::int16_t sectionCount = enterCount();
+        for (int j = 1; j <= sectionCount; ++j) {
+            recio::writeListed(recio::consoleUnit, {sectionHeading, j});
+            show(sectionQuestion);
+            enterPlaneSection();
+            show(emptyLine);
+        }
+    }
+
+    recio::closeDataFile();
+    show(closing);
+}
+
+}  // namespace sectinput

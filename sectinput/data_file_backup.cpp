@@ -1,0 +1,51 @@
+#include "sectinput/data_file_backup.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "recio/record_io.hpp"
+#include "recio/sectional_data.hpp"
+
+namespace sectinput {
+
+namespace {
+
+// The failure report for a rename that the system refused with `error`.
+[[noreturn]] void failRename(int error, const std::string& dataFile) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            throw recio::IoFailure(recio::FailureClass::protectedFile, recio::code::accessRefused, dataFile);
+        case ENOSPC:
+        case EDQUOT:
+            throw recio::IoFailure(recio::FailureClass::deviceFull, recio::code::deviceFull, dataFile);
+        default:
+            // For example a directory of the backup's name.
+            throw recio::IoFailure(recio::FailureClass::hardData, recio::code::otherSystemFailure, dataFile);
+    }
+}
+
+}  // namespace
+
+void backUpPreviousDataFile() {
+    const std::string dataFile(recio::dataFileName);
+    const std::string backupFile(backupFileName);
+
+    // Only a regular file with contents has anything to lose. Anything else
+    // (no file, an empty one, a directory) is left to the creation of the
+    // new file, which reports what it cannot replace. A symbolic link to a
+    // data file counts as that file; the rename moves the link itself.
+    struct stat info {};
+    if (::stat(dataFile.c_str(), &info) != 0) return;
+    if (!S_ISREG(info.st_mode) || info.st_size == 0) return;
+
+    // rename replaces an older backup in one step and never follows a link
+    // of the backup's name; if it fails, the data file is where it was.
+    if (std::rename(dataFile.c_str(), backupFile.c_str()) != 0) failRename(errno, dataFile);
+}
+
+}  // namespace sectinput
