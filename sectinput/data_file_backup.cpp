@@ -1,6 +1,7 @@
 #include "sectinput/data_file_backup.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +14,8 @@ namespace sectinput {
 
 namespace {
 
-// The failure report for a rename that the system refused with `error`.
-[[noreturn]] void failRename(int error, const std::string& dataFile) {
+// The failure report for a backup that the system refused with `error`.
+[[noreturn]] void failBackup(int error, const std::string& dataFile) {
     switch (error) {
         case EACCES:
         case EPERM:
@@ -43,9 +44,14 @@ void backUpPreviousDataFile() {
     if (::stat(dataFile.c_str(), &info) != 0) return;
     if (!S_ISREG(info.st_mode) || info.st_size == 0) return;
 
+    // A data file that may not be written is refused as its replacement
+    // would be. Moving it aside instead would let the next run replace the
+    // backup, and the file protected by its user would be lost.
+    if (::access(dataFile.c_str(), W_OK) != 0) failBackup(errno, dataFile);
+
     // rename replaces an older backup in one step and never follows a link
     // of the backup's name; if it fails, the data file is where it was.
-    if (std::rename(dataFile.c_str(), backupFile.c_str()) != 0) failRename(errno, dataFile);
+    if (std::rename(dataFile.c_str(), backupFile.c_str()) != 0) failBackup(errno, dataFile);
 }
 
 }  // namespace sectinput

@@ -10,8 +10,9 @@ inline constexpr std::string_view backupFileName = "data_for.sfd.bak";
 
 // If "data_for.sfd" exists and is not empty, renames it to
 // "data_for.sfd.bak", replacing an older backup. An empty or missing data
-// file is left to be created afresh. A refused rename ends the program
-// (recio::IoFailure naming "data_for.sfd") with the old file untouched.
+// file is left to be created afresh. A data file that may not be written,
+// or a refused rename, ends the program (recio::IoFailure naming
+// "data_for.sfd") with the old file untouched.
 void backUpPreviousDataFile();
 
 }  // namespace sectinput

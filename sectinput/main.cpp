@@ -1,4 +1,18 @@
 #include "recio/record_io.hpp"
 #include "sectinput/data_entry.hpp"
 
-int main() { return recio::runProgram(sectinput::dataEntryDialogue); }
+namespace {
+
+constexpr recio::ProgramInfo programInfo{
+    "sectinput",
+    "Usage: sectinput\n"
+    "Asks, question by question on standard input, for one or more data sets of\n"
+    "plane sections and writes them to data_for.sfd in the current directory.\n"
+    "A non-empty data_for.sfd of an earlier run is first renamed to\n"
+    "data_for.sfd.bak, replacing an older backup.\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) { return recio::runProgram(argc, argv, programInfo, sectinput::dataEntryDialogue); }

@@ -1,8 +1,6 @@
 // Whole runs of sectinput: the exact console bytes, the exact bytes of the
 // data file and of its backup, and the exit status.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -441,16 +439,54 @@ TEST_F(PreviousDataFile, BackupInTheWayEndsBeforeTheBanner) {
 }
 
 TEST_F(PreviousDataFile, RefusedRenameEndsBeforeTheBanner) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may rename in a read-only directory";
     dir_.writeFile(dataFile, previousData);
-    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto run = testsupport::runProgram(program, dir_, "0\n");
-    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+    dir_.allowOthers();
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    testsupport::RunOptions unprivileged;
+    unprivileged.dropRoot = true;
+    const auto run = testsupport::runProgram(program, dir_, "0\n", unprivileged);
     EXPECT_EQ(run.exitStatus, 1);
     expectBytes(
         run.console,
         Console().failure("? Error: Protected file error in file data_for.sfd", "  Error Code 1035, Status  000B").bytes(),
         "console");
+    expectBytes(dir_.readFile(dataFile), previousData, "data file");
+    EXPECT_EQ(entries(), std::vector<std::string>{std::string(dataFile)});
+}
+
+// Fault guarded: a data file that its user may not write was moved aside
+// as the backup, which the next run then replaced.
+TEST_F(PreviousDataFile, UnwritableOneIsRefusedNotMovedAside) {
+    dir_.writeFile(dataFile, previousData);  // owned by another user than the program's
+    dir_.allowOthers();
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    testsupport::RunOptions unprivileged;
+    unprivileged.dropRoot = true;
+    const auto run = testsupport::runProgram(program, dir_, "0\n", unprivileged);
+    EXPECT_EQ(run.exitStatus, 1);
+    expectBytes(
+        run.console,
+        Console().failure("? Error: Protected file error in file data_for.sfd", "  Error Code 1035, Status  000B").bytes(),
+        "console");
+    expectBytes(dir_.readFile(dataFile), previousData, "data file");
+    EXPECT_EQ(entries(), std::vector<std::string>{std::string(dataFile)});
+}
+
+// Command-line options answer without touching the data file.
+TEST_F(PreviousDataFile, CommandLineOptionsLeaveItAlone) {
+    dir_.writeFile(dataFile, previousData);
+    struct OptionCase {
+        const char* argument;
+        int exitStatus;
+    };
+    for (const OptionCase c : {OptionCase{"--help", 0}, OptionCase{"--version", 0}, OptionCase{"data.txt", 2}}) {
+        SCOPED_TRACE(c.argument);
+        testsupport::RunOptions options;
+        options.arguments = {c.argument};
+        const auto run = testsupport::runProgram(program, dir_, "0\n", options);
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.console.find("Data entry"), std::string::npos);
+    }
     expectBytes(dir_.readFile(dataFile), previousData, "data file");
     EXPECT_EQ(entries(), std::vector<std::string>{std::string(dataFile)});
 }
