@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "ovalcast/driver.hpp"
+#include "recio/record_io.hpp"
+
+int main() { return recio::runProgram(ovalcast::mainProcedure); }
