@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include "recio/record_io.hpp"
+#include "sectfit/driver.hpp"
+
+namespace {
+
+constexpr recio::ProgramInfo programInfo{
+    "sectfit",
+    "Usage: sectfit\n"
+    "Fits, for every data set of data_for.sfd in the current directory, the strain\n"
+    "ellipsoid whose sections best match the measured ellipses, and writes the\n"
+    "report rslt.sfd. Asks first, on standard input, whether the errors in the\n"
+    "data are to be carried into error ranges of the results (Y/N).\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) { return recio::runProgram(argc, argv, programInfo, sectfit::analyseSections); }

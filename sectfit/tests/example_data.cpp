@@ -1,0 +1,157 @@
+#include "sectfit/tests/example_data.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "recio/fields.hpp"
+
+namespace sectfit::example {
+
+namespace {
+
+// The exact degree factor: the tests derive their expectations
+// independently of the program's single-precision one.
+constexpr double radiansPerDegree = std::numbers::pi / 180.0;
+
+double sinDeg(double degrees) { return std::sin(degrees * radiansPerDegree); }
+double cosDeg(double degrees) { return std::cos(degrees * radiansPerDegree); }
+
+double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vector cross(const Vector& a, const Vector& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+Vector combine(double a, const Vector& x, double b, const Vector& y) {
+    return {a * x[0] + b * y[0], a * x[1] + b * y[1], a * x[2] + b * y[2]};
+}
+
+// Horizontal unit vector at an azimuth, and the down-dip unit vector of a
+// plane dipping towards it.
+Vector horizontal(double azimuth) { return {sinDeg(azimuth), cosDeg(azimuth), 0.0}; }
+Vector downDip(double dip, double dipDirection) {
+    return {sinDeg(dipDirection) * cosDeg(dip), cosDeg(dipDirection) * cosDeg(dip), -sinDeg(dip)};
+}
+
+// x'Qy for the quadratic form of the ellipsoid.
+double form(const KnownEllipsoid& e, const Vector& x, const Vector& y) {
+    const AxisVectors axes = axisVectors(e);
+    const std::array<std::pair<const Vector*, double>, 3> terms{
+        {{&axes.longAxis, e.longAxis}, {&axes.midAxis, e.midAxis}, {&axes.pole, e.shortAxis}}};
+    double sum = 0.0;
+    for (const auto& [axis, length] : terms) sum += dot(x, *axis) * dot(*axis, y) / (length * length);
+    return sum;
+}
+
+double roundToSixDecimals(double value) { return std::round(value * 1.0e6) / 1.0e6; }
+
+double reduceRake(double rake) {
+    double r = std::fmod(rake, 180.0);
+    if (r < 0.0) r += 180.0;
+    return r;
+}
+
+}  // namespace
+
+AxisVectors axisVectors(const KnownEllipsoid& e) {
+    const Vector strike = horizontal(e.strike);
+    const Vector dip = downDip(e.dip, e.strike + 90.0);
+    const Vector longAxis = combine(cosDeg(e.rake), strike, sinDeg(e.rake), dip);
+    const Vector pole = cross(dip, strike);  // up for dips below 90
+    return {longAxis, cross(pole, longAxis), pole};
+}
+
+Section cutSection(const KnownEllipsoid& e, Plane plane) {
+    const Vector s = horizontal(plane.dipDirection - 90.0);
+    const Vector d = downDip(plane.dip, plane.dipDirection);
+    // The form restricted to the plane: p u^2 + 2 q u v + t v^2 along u s + v d;
+    // its value at angle theta from s is mean + half cos(2 theta - phi).
+    const double p = form(e, s, s);
+    const double q = form(e, s, d);
+    const double t = form(e, d, d);
+    const double mean = (p + t) / 2.0;
+    const double half = std::hypot((p - t) / 2.0, q);
+    const double phi = std::atan2(q, (p - t) / 2.0);
+    // The long axis is where the form is smallest.
+    const double rake = reduceRake((phi + std::numbers::pi) / 2.0 / radiansPerDegree);
+    return {plane.dip, plane.dipDirection, std::sqrt((mean + half) / (mean - half)), 0.0, rake, 0.0};
+}
+
+Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, double rakeError) {
+    Section s = cutSection(e, plane);
+    s.eRatio = roundToSixDecimals(s.eRatio);
+    s.rake = roundToSixDecimals(s.rake);
+    s.ratioError = ratioError;
+    s.rakeError = rakeError;
+    return s;
+}
+
+std::string countRecord(int count) {
+    std::string text(3, ' ');
+    recio::formatInteger(std::span<char>(text), count);
+    return text;
+}
+
+std::string sectionRecord(const Section& s) {
+    std::string text;
+    for (const double value : {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError}) {
+        std::string field(12, ' ');
+        recio::formatFixed(std::span<char>(field), 6, value, recio::doubleDigits);
+        text += field;
+    }
+    return text;
+}
+
+std::string dataFile(const std::vector<std::vector<Section>>& dataSets) {
+    std::string bytes = countRecord(static_cast<int>(dataSets.size())) + "\r\n";
+    for (const auto& dataSet : dataSets) {
+        bytes += countRecord(static_cast<int>(dataSet.size())) + "\r\n";
+        for (const Section& s : dataSet) bytes += sectionRecord(s) + "\r\n";
+    }
+    return bytes;
+}
+
+std::vector<Section> exactDataSet() {
+    std::vector<Section> sections;
+    for (const Plane plane : {Plane{30, 40}, Plane{70, 200}, Plane{55, 310}, Plane{80, 120}, Plane{15, 255}}) {
+        sections.push_back(cutRecord(exampleEllipsoid, plane));
+    }
+    return sections;
+}
+
+std::vector<Section> measuredDataSet() {
+    struct Measurement {
+        Plane plane;
+        double ratioOffset, rakeOffset;  // how far the measurement is off
+        double ratioError, rakeError;    // the error the geologist states
+    };
+    const Measurement measurements[] = {
+        {{25, 15}, 0.06, 2.5, 0.10, 5.0},   {{65, 140}, -0.04, -3.0, 0.10, 5.0},
+        {{45, 180}, 0.09, 1.5, 0.15, 4.0},  {{75, 250}, -0.07, -4.0, 0.15, 6.0},
+        {{35, 330}, 0.03, 3.5, 0.10, 5.0},  {{85, 45}, -0.08, -2.0, 0.12, 4.0},
+    };
+    std::vector<Section> sections;
+    for (const Measurement& m : measurements) {
+        Section s = cutSection(exampleEllipsoid, m.plane);
+        s.eRatio = std::round((s.eRatio + m.ratioOffset) * 100.0) / 100.0;
+        s.rake = reduceRake(std::round((s.rake + m.rakeOffset) * 2.0) / 2.0);
+        s.ratioError = m.ratioError;
+        s.rakeError = m.rakeError;
+        sections.push_back(s);
+    }
+    return sections;
+}
+
+std::vector<Section> manyPlanesDataSet(int count) {
+    std::vector<Section> sections;
+    for (int i = 0; i < count; ++i) {
+        const Plane plane{10.0 + (i * 37) % 75, static_cast<double>((i * 53 + 7) % 360)};
+        sections.push_back(cutRecord(exampleEllipsoid, plane));
+    }
+    return sections;
+}
+
+std::string exampleDataFile() { return dataFile({exactDataSet(), measuredDataSet()}); }
+
+}  // namespace sectfit::example
