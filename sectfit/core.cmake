@@ -1,1 +1,15 @@
-# Placeholder: the numerical core library is defined here.
+# The numerical core of the analysis: section frames and scales, the fit
+# equations and their least-squares solution, the Jacobi decomposition, the
+# principal axes and the row operations. The error propagation adds its
+# sources to this library in errors.cmake.
+add_library(sectfit_core STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/arrays.hpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/jacobi_svd.hpp ${CMAKE_CURRENT_SOURCE_DIR}/jacobi_svd.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/row_vectors.hpp ${CMAKE_CURRENT_SOURCE_DIR}/row_vectors.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/section_frames.hpp ${CMAKE_CURRENT_SOURCE_DIR}/section_frames.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/relative_scales.hpp ${CMAKE_CURRENT_SOURCE_DIR}/relative_scales.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/least_squares.hpp ${CMAKE_CURRENT_SOURCE_DIR}/least_squares.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ellipsoid_fit.hpp ${CMAKE_CURRENT_SOURCE_DIR}/ellipsoid_fit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.hpp ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.cpp)
+target_include_directories(sectfit_core PUBLIC ${PROJECT_SOURCE_DIR})
+
