@@ -1,0 +1,439 @@
+// Error propagation: the reduction of angle differences, the order and
+// number of trials, the sign and wiring of the differences, the trials left
+// out, and the size of the ranges for data cut from a known ellipsoid.
+#include "sectfit/propagate_errors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "sectfit/arrays.hpp"
+#include "sectfit/ellipsoid_fit.hpp"
+#include "sectfit/principal_axes.hpp"
+#include "sectfit/tests/example_data.hpp"
+
+namespace sectfit {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Reduction of angle differences to [-90, 90].
+
+struct ReductionCase {
+    const char* name;
+    double difference;
+    double reduced;
+};
+
+class ReduceAngleDifference : public ::testing::TestWithParam<ReductionCase> {};
+
+TEST_P(ReduceAngleDifference, ComparesAxialDirectionsModulo180) {
+    EXPECT_EQ(reduceAngleDifference(GetParam().difference), GetParam().reduced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReduceAngleDifference,
+    ::testing::Values(
+        // Strikes on both sides of +-180: reported 179, trial -179, and the mirror.
+        ReductionCase{"StrikeAcross180", 179.0 - -179.0, -2.0},
+        ReductionCase{"StrikeAcrossMinus180", -179.0 - 179.0, 2.0},
+        // The bounds are inclusive on both sides.
+        ReductionCase{"Exactly90", 90.0, -90.0},
+        ReductionCase{"ExactlyMinus90", -90.0, 90.0},
+        ReductionCase{"JustBelow90", 89.75, 89.75},
+        ReductionCase{"JustAboveMinus90", -89.75, -89.75},
+        ReductionCase{"Zero", 0.0, 0.0},
+        // A pole delivered with the other sign: strike +-180 apart, dip 30 vs 150.
+        ReductionCase{"OppositePoleStrike", 180.0, 0.0},
+        ReductionCase{"OppositePoleStrikeNegative", -180.0, 0.0},
+        ReductionCase{"OppositePoleDip", 30.0 - 150.0, 60.0},
+        // The two branches of each side meet at 270 and -270.
+        ReductionCase{"Exactly270", 270.0, 90.0},
+        ReductionCase{"Above270", 270.5, -89.5},
+        ReductionCase{"ExactlyMinus270", -270.0, 90.0},
+        ReductionCase{"AboveMinus270", -269.5, -89.5},
+        ReductionCase{"BelowMinus270", -270.5, 89.5},
+        ReductionCase{"Full360", 360.0, 0.0},
+        ReductionCase{"FullMinus360", -360.0, 0.0}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(ReduceAngleDifferenceNaN, StaysNaN) {
+    EXPECT_TRUE(std::isnan(reduceAngleDifference(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// ---------------------------------------------------------------------------
+// Order and number of the trials.
+
+class ForEachTrial : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(ForEachTrial, RunsEightNSquaredTrialsThatMoveOneRakeAndOneRatio) {
+    const std::int16_t n = GetParam();
+    const auto count = static_cast<std::size_t>(n);
+    SectionArray rakeAngle{};
+    SectionArray rakeError{};
+    SectionArray ratio{};
+    SectionArray ratioError{};
+    for (std::size_t k = 0; k < count; ++k) {
+        rakeAngle[k] = 0.125 * static_cast<double>(k + 1);
+        rakeError[k] = 0.0625 * static_cast<double>(k + 1);
+        ratio[k] = 1.5 + static_cast<double>(k);
+        ratioError[k] = 0.25 * static_cast<double>(k + 1);
+    }
+    // Entries beyond N are never touched; the first N are overwritten first.
+    constexpr double untouched = -7.0;
+    SectionArray trialRake{};
+    SectionArray trialRatio{};
+    trialRake.fill(untouched);
+    trialRatio.fill(untouched);
+
+    std::vector<std::tuple<int, int, int, int>> trials;
+    forEachTrial(n, rakeAngle, rakeError, ratio, ratioError, trialRake, trialRatio,
+                 [&](std::int16_t i, std::int16_t j, int a, int b) {
+                     trials.emplace_back(i, j, a, b);
+                     for (std::size_t k = 0; k < count; ++k) {
+                         const double expectedRake =
+                             k + 1 == static_cast<std::size_t>(i)
+                                 ? static_cast<double>(a) * rakeError[k] + rakeAngle[k]
+                                 : rakeAngle[k];
+                         const double expectedRatio =
+                             k + 1 == static_cast<std::size_t>(j)
+                                 ? static_cast<double>(b) * ratioError[k] + ratio[k]
+                                 : ratio[k];
+                         ASSERT_EQ(trialRake[k], expectedRake) << "section " << k + 1;
+                         ASSERT_EQ(trialRatio[k], expectedRatio) << "section " << k + 1;
+                     }
+                 });
+
+    EXPECT_EQ(trials.size(), 8 * count * count);
+    // Outermost the rake's section, then the ratio's section, then a, then b;
+    // strictly increasing, so every trial comes once and never a = b = 0.
+    for (std::size_t t = 1; t < trials.size(); ++t) {
+        EXPECT_LT(trials[t - 1], trials[t]);
+    }
+    for (const auto& [i, j, a, b] : trials) {
+        EXPECT_FALSE(a == 0 && b == 0) << "unmoved trial for sections " << i << ", " << j;
+    }
+    if (!trials.empty()) {
+        EXPECT_EQ(trials.front(), std::make_tuple(1, 1, -1, -1));
+        EXPECT_EQ(trials.back(), std::make_tuple(int{n}, int{n}, 1, 1));
+    }
+    for (std::size_t k = 0; k < trialRake.size(); ++k) {
+        EXPECT_EQ(trialRake[k], k < count ? rakeAngle[k] : untouched) << "section " << k + 1;
+        EXPECT_EQ(trialRatio[k], k < count ? ratio[k] : untouched) << "section " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SectionCounts, ForEachTrial,
+                         ::testing::Values(std::int16_t{0}, std::int16_t{1}, std::int16_t{3},
+                                           std::int16_t{20}));
+
+// ---------------------------------------------------------------------------
+// A fit whose solution matrix is zero: every trial then corrects the
+// coefficients by the whole tensor, so each trial matrix is exactly the
+// quadric of twice the tensor, whatever the sections. The trial values are
+// then known exactly, and the handling of the differences shows apart from
+// the geometry.
+
+// Index 0..4 as errorPlus: axis 1 length, axis 2 length, strike, dip, rake.
+using Quantities = std::array<double, 5>;
+
+class ZeroSolutionMatrix : public ::testing::Test {
+protected:
+    static constexpr std::int16_t sectionCount = 3;
+
+    ZeroSolutionMatrix() {
+        const std::array<double, 3> dip{30.0, 70.0, 55.0};
+        const std::array<double, 3> dipDirection{40.0, 200.0, 310.0};
+        const std::array<double, 3> rake{20.0, 75.0, 130.0};
+        for (std::size_t i = 0; i < 3; ++i) {
+            dipRad[i] = dip[i] * degToRad;
+            dipDirAngleRad[i] = (90.0 - dipDirection[i]) * degToRad;
+            rakeAngleRad[i] = (90.0 - rake[i]) * degToRad;
+            rakeErrorRad[i] = 5.0 * degToRad;
+            eRatio[i] = 1.5 + 0.25 * static_cast<double>(i);
+            ratioError[i] = 0.1;
+        }
+    }
+
+    // The values of every trial: those of twice the tensor.
+    static Quantities trialValues(const Tensor& tensor) {
+        Tensor doubled{};
+        for (std::size_t q = 0; q < doubled.size(); ++q) {
+            doubled[q] = 2.0 * tensor[q];
+        }
+        std::array<double, 3> axisLength{};
+        Matrix3 directionCosine{};
+        Quantities values{};
+        principalAxes(doubled, axisLength, directionCosine, values[2], values[3], values[4]);
+        values[0] = axisLength[0];
+        values[1] = axisLength[1];
+        return values;
+    }
+
+    struct Ranges {
+        Quantities plus{};
+        Quantities minus{};
+    };
+
+    Ranges run(const Tensor& tensor, const Quantities& reported) const {
+        Ranges ranges;
+        ranges.plus.fill(std::numeric_limits<double>::quiet_NaN());
+        ranges.minus.fill(std::numeric_limits<double>::quiet_NaN());
+        const std::array<double, 3> axisLength{reported[0], reported[1], 1.0};
+        propagateErrors(parameterCount, maxSections, sectionCount, 2 * sectionCount,
+                        solutionMatrix, axisLength, tensor, dipRad, dipDirAngleRad, rakeAngleRad,
+                        rakeErrorRad, eRatio, ratioError, reported[2], reported[3], reported[4],
+                        ranges.plus, ranges.minus, maxEquations);
+        return ranges;
+    }
+
+    SectionArray dipRad{};
+    SectionArray dipDirAngleRad{};
+    SectionArray rakeAngleRad{};
+    SectionArray rakeErrorRad{};
+    SectionArray eRatio{};
+    SectionArray ratioError{};
+    SolutionMatrix solutionMatrix{};
+};
+
+// An ellipsoid in general orientation: Q has rows (0.3, 0.05, 0.02),
+// (0.05, 0.5, 0.1), (0.02, 0.1, 0.9).
+constexpr Tensor generalTensor{0.3, 0.5, 0.9, 0.1, 0.04, 0.2};
+
+TEST_F(ZeroSolutionMatrix, RangesAreTheReducedDifferencesReportedMinusTrial) {
+    const Quantities trial = trialValues(generalTensor);
+    for (const double value : trial) {
+        ASSERT_TRUE(std::isfinite(value));
+    }
+    struct Case {
+        const char* name;
+        Quantities offset;  // reported = trial + offset
+        Quantities plus;
+        Quantities minus;
+    };
+    const Case cases[] = {
+        {"each difference keeps its sign",
+         {0.25, -0.5, 3.0, -4.0, 5.0},
+         {0.25, 0.0, 3.0, 0.0, 5.0},
+         {0.0, -0.5, 0.0, -4.0, 0.0}},
+        // Only the three angles are compared modulo 180.
+        {"axis lengths are not reduced",
+         {100.0, -250.0, 0.0, 0.0, 0.0},
+         {100.0, 0.0, 0.0, 0.0, 0.0},
+         {0.0, -250.0, 0.0, 0.0, 0.0}},
+        {"angles across the 180 line are reduced",
+         {0.0, 0.0, 358.0, -120.0, 180.0},
+         {0.0, 0.0, 0.0, 60.0, 0.0},
+         {0.0, 0.0, -2.0, 0.0, 0.0}},
+        {"no change gives zero ranges", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quantities reported{};
+        for (std::size_t k = 0; k < reported.size(); ++k) {
+            reported[k] = trial[k] + c.offset[k];
+        }
+        const Ranges ranges = run(generalTensor, reported);
+        for (std::size_t k = 0; k < reported.size(); ++k) {
+            EXPECT_NEAR(ranges.plus[k], c.plus[k], 1e-9) << "quantity " << k + 1;
+            EXPECT_NEAR(ranges.minus[k], c.minus[k], 1e-9) << "quantity " << k + 1;
+        }
+    }
+}
+
+// Trials without a defined result are left out; when every trial is one of
+// them, all ten values stay 0 instead of recording differences against
+// zero or infinite axis lengths, or decompositions of NaN.
+TEST_F(ZeroSolutionMatrix, UndefinedTrialsAreLeftOut) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        Tensor tensor;
+        double solutionElement;  // solutionMatrix(1, 1)
+    };
+    const Case cases[] = {
+        {"first singular value 0: both lengths 0", {0.0, 1.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+        {"second singular value 0: length 2 infinite", {1.0, 0.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+        {"third singular value 0: length 1 infinite", {1.0, 1.0, 0.0, 0.0, 0.0, 0.0}, 0.0},
+        {"NaN in the solution matrix", generalTensor, nan},
+        {"infinity in the solution matrix", generalTensor, inf},
+    };
+    const Quantities reported{3.0, 2.0, 10.0, 20.0, 30.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solutionMatrix(1, 1) = c.solutionElement;
+        const Ranges ranges = run(c.tensor, reported);
+        for (std::size_t k = 0; k < reported.size(); ++k) {
+            EXPECT_EQ(ranges.plus[k], 0.0) << "quantity " << k + 1;
+            EXPECT_EQ(ranges.minus[k], 0.0) << "quantity " << k + 1;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Data cut from a known ellipsoid (3 : 2 : 1, principal plane striking 30 and
+// dipping 40, long axis at rake 25), analysed as the program does it.
+
+struct Analysis {
+    EllipsoidFit fit;
+    std::int16_t sectionCount = 0;
+};
+
+// Fits the sections, takes the principal axes and propagates the errors the
+// sections carry, with the angles converted as the driver converts them.
+Analysis analyse(const std::vector<example::Section>& sections) {
+    SectionArray dipRad{};
+    SectionArray dipDirAngleRad{};
+    SectionArray rakeAngleRad{};
+    SectionArray rakeErrorRad{};
+    SectionArray eRatio{};
+    SectionArray ratioError{};
+    Analysis a;
+    a.sectionCount = static_cast<std::int16_t>(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const example::Section& s = sections[i];
+        dipRad[i] = s.dip * degToRad;
+        dipDirAngleRad[i] = (90.0 - s.dipDirection) * degToRad;
+        rakeAngleRad[i] = (90.0 - s.rake) * degToRad;
+        rakeErrorRad[i] = s.rakeError * degToRad;
+        eRatio[i] = s.eRatio;
+        ratioError[i] = s.ratioError;
+    }
+    const auto equationCount = static_cast<std::int16_t>(2 * a.sectionCount);
+    EllipsoidFit& fit = a.fit;
+    fitEllipsoid(parameterCount, maxSections, a.sectionCount, dipRad, dipDirAngleRad,
+                 rakeAngleRad, eRatio, equationCount, maxEquations, tolerance, fit.tensor,
+                 fit.solutionMatrix);
+    principalAxes(fit.tensor, fit.axisLength, fit.directionCosine, fit.strike, fit.dip, fit.rake);
+    fit.errorPlus.fill(std::numeric_limits<double>::quiet_NaN());
+    fit.errorMinus.fill(std::numeric_limits<double>::quiet_NaN());
+    propagateErrors(parameterCount, maxSections, a.sectionCount, equationCount, fit.solutionMatrix,
+                    fit.axisLength, fit.tensor, dipRad, dipDirAngleRad, rakeAngleRad, rakeErrorRad,
+                    eRatio, ratioError, fit.strike, fit.dip, fit.rake, fit.errorPlus,
+                    fit.errorMinus, maxEquations);
+    return a;
+}
+
+// The exactly consistent sections of the example, each with a ratio error
+// of `ratioFraction` times its ratio and a rake error of `rakeError` degrees.
+std::vector<example::Section> exactSections(double ratioFraction, double rakeError) {
+    std::vector<example::Section> sections = example::exactDataSet();
+    for (example::Section& s : sections) {
+        s.ratioError = ratioFraction * s.eRatio;
+        s.rakeError = rakeError;
+    }
+    return sections;
+}
+
+// errorPlus(k) >= 0 >= errorMinus(k), both finite, for every k.
+void expectValidRanges(const EllipsoidFit& fit) {
+    for (std::size_t k = 0; k < fit.errorPlus.size(); ++k) {
+        EXPECT_TRUE(std::isfinite(fit.errorPlus[k])) << "quantity " << k + 1;
+        EXPECT_TRUE(std::isfinite(fit.errorMinus[k])) << "quantity " << k + 1;
+        EXPECT_GE(fit.errorPlus[k], 0.0) << "quantity " << k + 1;
+        EXPECT_LE(fit.errorMinus[k], 0.0) << "quantity " << k + 1;
+    }
+}
+
+TEST(CutFromKnownEllipsoid, ZeroErrorsReproduceTheFit) {
+    const Analysis a = analyse(exactSections(0.0, 0.0));
+    ASSERT_NEAR(a.fit.axisLength[0], 3.0, 1e-5);
+    ASSERT_NEAR(a.fit.axisLength[1], 2.0, 1e-5);
+    // Every trial repeats the fit; only the rounding of responseMatrix *
+    // tensor is left (lengths are ratios, angles degrees).
+    for (std::size_t k = 0; k < a.fit.errorPlus.size(); ++k) {
+        EXPECT_NEAR(a.fit.errorPlus[k], 0.0, 1e-9) << "quantity " << k + 1;
+        EXPECT_NEAR(a.fit.errorMinus[k], 0.0, 1e-9) << "quantity " << k + 1;
+    }
+    expectValidRanges(a.fit);
+}
+
+TEST(CutFromKnownEllipsoid, RangesHaveTheOrderOfTheMeasurementErrors) {
+    {
+        SCOPED_TRACE("ratio errors of 5 %");
+        const Analysis a = analyse(exactSections(0.05, 0.0));
+        expectValidRanges(a.fit);
+        for (std::size_t k = 0; k < 2; ++k) {
+            const double length = a.fit.axisLength[k];
+            EXPECT_GT(a.fit.errorPlus[k], 0.005 * length) << "axis " << k + 1;
+            EXPECT_LT(a.fit.errorPlus[k], 0.25 * length) << "axis " << k + 1;
+            EXPECT_GT(-a.fit.errorMinus[k], 0.005 * length) << "axis " << k + 1;
+            EXPECT_LT(-a.fit.errorMinus[k], 0.25 * length) << "axis " << k + 1;
+        }
+    }
+    {
+        SCOPED_TRACE("rake errors of 5 degrees");
+        const Analysis a = analyse(exactSections(0.0, 5.0));
+        expectValidRanges(a.fit);
+        for (std::size_t k = 2; k < 5; ++k) {
+            const double range = a.fit.errorPlus[k] - a.fit.errorMinus[k];
+            EXPECT_GT(range, 1.0) << "angle " << k + 1;
+            EXPECT_LT(range, 45.0) << "angle " << k + 1;
+        }
+    }
+}
+
+TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
+    struct Errors {
+        double ratioFraction;
+        double rakeError;
+    };
+    const std::array<std::array<Errors, 3>, 2> series{{
+        {{{0.01, 0.0}, {0.02, 0.0}, {0.05, 0.0}}},
+        {{{0.0, 1.0}, {0.0, 2.0}, {0.0, 5.0}}},
+    }};
+    for (const auto& steps : series) {
+        Analysis previous = analyse(exactSections(steps[0].ratioFraction, steps[0].rakeError));
+        for (std::size_t s = 1; s < steps.size(); ++s) {
+            SCOPED_TRACE(::testing::Message() << "ratio error " << steps[s].ratioFraction
+                                              << " of the ratio, rake error "
+                                              << steps[s].rakeError);
+            const Analysis next = analyse(exactSections(steps[s].ratioFraction, steps[s].rakeError));
+            expectValidRanges(next.fit);
+            for (std::size_t k = 0; k < 5; ++k) {
+                EXPECT_GT(next.fit.errorPlus[k] - next.fit.errorMinus[k],
+                          previous.fit.errorPlus[k] - previous.fit.errorMinus[k])
+                    << "quantity " << k + 1;
+            }
+            previous = next;
+        }
+    }
+}
+
+TEST(CutFromKnownEllipsoid, MeasuredDataGiveValidRanges) {
+    const Analysis a = analyse(example::measuredDataSet());
+    expectValidRanges(a.fit);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_GT(a.fit.errorPlus[k] - a.fit.errorMinus[k], 0.0) << "quantity " << k + 1;
+    }
+}
+
+// A ratio error equal to the ratio moves that ratio to 0 in one trial and to
+// twice the ratio in the other. The trial at 0 is left out; with no other
+// errors the trial at twice the ratio is the only one that changes the
+// ellipsoid, so each quantity moves to one side only, and nothing becomes
+// NaN or infinite.
+TEST(CutFromKnownEllipsoid, TrialWithARatioOfZeroIsLeftOut) {
+    const std::vector<example::Section> exact = exactSections(0.0, 0.0);
+    for (std::size_t j = 0; j < exact.size(); ++j) {
+        SCOPED_TRACE(::testing::Message() << "ratio error of section " << j + 1);
+        std::vector<example::Section> sections = exact;
+        sections[j].ratioError = sections[j].eRatio;
+        const Analysis a = analyse(sections);
+        expectValidRanges(a.fit);
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_LT(std::min(a.fit.errorPlus[k], -a.fit.errorMinus[k]), 1e-9)
+                << "quantity " << k + 1;
+        }
+        EXPECT_GT(a.fit.errorPlus[0] - a.fit.errorMinus[0], 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace sectfit
