@@ -48,7 +48,9 @@ TEST(SectionCutter, PrincipalPlanesShowTheAxisRatios) {
     for (const auto& c : cases) {
         const Section s = cutSection(e, c.plane);
         EXPECT_NEAR(s.eRatio, c.ratio, 1e-12) << c.what;
-        if (c.rake) EXPECT_NEAR(s.rake, *c.rake, 1e-9) << c.what;
+        if (c.rake) {
+            EXPECT_NEAR(s.rake, *c.rake, 1e-9) << c.what;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "sectfit/tests/expected_output.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -153,6 +155,87 @@ std::string resultBlockOf(std::string_view report, int k, int sectionCount) {
         return block;
     }
     return {};
+}
+
+namespace {
+
+struct Token {
+    std::size_t end;
+    std::string text;
+};
+
+std::vector<Token> tokens(const std::string& line) {
+    std::vector<Token> result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        result.push_back({i, line.substr(begin, i - begin)});
+    }
+    return result;
+}
+
+// A printed fixed-point number: optional "-", digits, ".", decimals.
+bool isNumber(const std::string& text, std::size_t& decimals) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || i == point || (i == 0 && c == '-'))) return false;
+    }
+    decimals = text.size() - point - 1;
+    return true;
+}
+
+// Equal, or the same layout with numbers one unit of the last decimal apart.
+bool closeEnough(const std::string& actual, const std::string& wanted) {
+    if (actual == wanted) return true;
+    if (actual.size() != wanted.size()) return false;
+    const std::vector<Token> a = tokens(actual);
+    const std::vector<Token> w = tokens(wanted);
+    if (a.size() != w.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].end != w[i].end) return false;
+        if (a[i].text == w[i].text) continue;
+        std::size_t decimals = 0;
+        std::size_t actualDecimals = 0;
+        if (!isNumber(w[i].text, decimals) || !isNumber(a[i].text, actualDecimals) || decimals != actualDecimals) {
+            return false;
+        }
+        const double unit = std::pow(10.0, -static_cast<double>(decimals));
+        if (std::fabs(std::stod(a[i].text) - std::stod(w[i].text)) > 1.01 * unit) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool sameWithinLastDecimal(const std::string& actual, const std::string& wanted) {
+    return closeEnough(actual, wanted);
+}
+
+std::string reportDifferences(std::string_view actual, std::string_view wanted) {
+    const std::vector<std::string> a = lines(actual);
+    const std::vector<std::string> w = lines(wanted);
+    std::string differences;
+    std::size_t blockLinesLeft = 0;  // lines of a result block still to come
+    for (std::size_t i = 0; i < std::max(a.size(), w.size()); ++i) {
+        const std::string none = "(no line)";
+        const std::string& actualLine = i < a.size() ? a[i] : none;
+        const std::string& wantedLine = i < w.size() ? w[i] : none;
+        const bool inBlock = blockLinesLeft > 0;
+        if (blockLinesLeft > 0) --blockLinesLeft;
+        if (wantedLine.rfind("  axis  length", 0) == 0) blockLinesLeft = 12;
+        if (inBlock ? closeEnough(actualLine, wantedLine) : actualLine == wantedLine) continue;
+        differences += "line " + std::to_string(i + 1) + ":\n  actual: [" + actualLine + "]\n  wanted: [" +
+                       wantedLine + "]\n";
+    }
+    if (actual.ends_with(crlf) != wanted.ends_with(crlf)) differences += "the last line end differs\n";
+    return differences;
 }
 
 std::vector<std::string> lines(std::string_view text) {

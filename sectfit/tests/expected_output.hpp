@@ -68,6 +68,15 @@ struct Result {
 // echo of data set k to the rake line, or an empty text when it is missing.
 [[nodiscard]] std::string resultBlockOf(std::string_view report, int k, int sectionCount);
 
+// What differs between a report and the expected one, or an empty text.
+// Every line must be equal, except that a number of a result block (axis
+// rows and angle lines) may differ by one unit of its last printed decimal:
+// the six decimals of the data and the program's single-precision degree
+// factor leave that digit open for data cut from a known ellipsoid.
+[[nodiscard]] std::string reportDifferences(std::string_view actual, std::string_view wanted);
+// The same rule for one line.
+[[nodiscard]] bool sameWithinLastDecimal(const std::string& actual, const std::string& wanted);
+
 // A report's lines, CR LF removed, for readable comparison.
 [[nodiscard]] std::vector<std::string> lines(std::string_view text);
 

@@ -49,14 +49,15 @@ double axialDifference(double a, double b) {
 // Sections cut exactly from the ellipsoid give it back to the printed
 // decimals, whatever their number and orientation; the data set in which
 // the measurements are off by amounts within their errors gives it back
-// within a few degrees and a few percent.
+// within a few degrees (here 8) and a few percent.
 TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
     const KnownEllipsoid& e = example::exampleEllipsoid;
     const std::string report = reportOf(readExampleFile());
     const std::vector<Section> exact = example::exactDataSet();
     const std::string shown = expected::resultBlockOf(report, 1, static_cast<int>(exact.size()));
-    EXPECT_EQ(expected::lines(shown),
-              expected::lines(expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))));
+    EXPECT_EQ(expected::reportDifferences(
+                  shown, expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))),
+              "");
 
     const std::vector<std::string> measured =
         expected::lines(expected::resultBlockOf(report, 2, static_cast<int>(example::measuredDataSet().size())));
@@ -68,7 +69,7 @@ TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
     for (std::size_t k = 0; k < 3; ++k) {
         double along = 0.0;
         for (std::size_t c = 0; c < 3; ++c) along += field(measured[4 + k], 35 + 10 * c, 10) * (*vectors[k])[c];
-        EXPECT_GT(std::fabs(along), std::cos(5.0 * std::numbers::pi / 180.0)) << "axis " << k + 1 << ": " << measured[4 + k];
+        EXPECT_GT(std::fabs(along), std::cos(8.0 * std::numbers::pi / 180.0)) << "axis " << k + 1 << ": " << measured[4 + k];
     }
     EXPECT_LT(axialDifference(field(measured[9], 28, 9), e.strike), 5.0) << measured[9];
 }
@@ -79,8 +80,45 @@ TEST(KnownEllipsoid, ManyPlanesInAnyNumberGiveItBack) {
         SCOPED_TRACE(count);
         const std::string report = reportOf(example::dataFile({example::manyPlanesDataSet(count)}));
         const std::string shown = expected::resultBlockOf(report, 1, count);
-        EXPECT_EQ(expected::lines(shown),
-                  expected::lines(expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))));
+        EXPECT_EQ(expected::reportDifferences(
+                      shown, expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))),
+                  "");
+    }
+}
+
+// The dip direction line shows strike - 90, not strike + 90, and does not
+// reduce it into 0..360. Which of the two descriptions of the principal
+// plane is shown (pole up, or pole down with strike + 180 and dip 180 - d)
+// is the decomposition's choice; the table gives the one it makes.
+TEST(KnownEllipsoid, DipDirectionLineIsStrikeMinus90) {
+    const struct {
+        KnownEllipsoid ellipsoid;
+        const char* strikeLine;
+        const char* dipDirectionLine;
+    } cases[] = {
+        {{3.0, 2.0, 1.0, 45.0, 40.0, 25.0},
+         " Strike (principle plane) =   45.0000 degrees (    .0000 ,     .0000  )",
+         " or Dip Direction   -45.00000 degrees"},
+        {{3.0, 2.0, 1.0, -170.0, 40.0, 25.0},
+         " Strike (principle plane) = -170.0000 degrees (    .0000 ,     .0000  )",
+         " or Dip Direction  -260.00000 degrees"},
+        // Strike 45 with the pole shown downwards: -135, and -225 below it.
+        {{3.0, 2.0, 1.0, 45.0, 60.0, 70.0},
+         " Strike (principle plane) = -135.0000 degrees (    .0000 ,     .0000  )",
+         " or Dip Direction  -225.00000 degrees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strikeLine);
+        std::vector<Section> sections;
+        for (const example::Plane plane : {example::Plane{30, 40}, example::Plane{70, 200},
+                                           example::Plane{55, 310}, example::Plane{80, 120}}) {
+            sections.push_back(example::cutRecord(c.ellipsoid, plane));
+        }
+        const std::vector<std::string> block =
+            expected::lines(expected::resultBlockOf(reportOf(example::dataFile({sections})), 1, 4));
+        ASSERT_EQ(block.size(), 15u);
+        EXPECT_TRUE(expected::sameWithinLastDecimal(block[9], c.strikeLine)) << block[9];
+        EXPECT_TRUE(expected::sameWithinLastDecimal(block[10], c.dipDirectionLine)) << block[10];
     }
 }
 

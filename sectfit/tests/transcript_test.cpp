@@ -35,12 +35,77 @@ protected:
     }
 };
 
+// The text with every line end made CR LF, as in the report file.
+std::string withCrLf(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
 // Compares line by line first, for a readable message, then byte for byte.
 #define EXPECT_TEXT(actual, wanted)                                                   \
     do {                                                                              \
         EXPECT_EQ(expected::lines(actual), expected::lines(wanted));                  \
         EXPECT_EQ(actual, wanted) << "actual: " << showBytes(actual);                 \
     } while (false)
+
+// Report comparison: exact, but for one unit of the last printed decimal of
+// the numbers of result blocks derived from the known ellipsoid.
+#define EXPECT_REPORT(actual, wanted) EXPECT_EQ(expected::reportDifferences(actual, wanted), "")
+
+// --- one whole run, as the user and the report file see it -----------------
+
+// The example's first data set, answered N. The numbers are those of the
+// known ellipsoid (3 : 2 : 1, principal plane striking 30 and dipping 40,
+// long axis at rake 25), as KnownEllipsoid.ExampleFileReportsItsEllipsoid
+// derives them. Pasted from a run are only what a derivation leaves open:
+// the signs of the axis vectors (here the long axis points up, so the rake
+// shows as 180 - 25) and the last decimal of the dip direction line.
+TEST_F(SectfitRun, OneDataSetWholeTranscript) {
+    dir.writeFile("data_for.sfd", example::dataFile({example::exactDataSet()}));
+    const auto result = run("N\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TEXT(result.console, std::string(R"( Analysis of Triaxial Ellipsoids
+
+ Do you wish to have the errors in the data 
+ used to calculate the error in the final model
+ parameters (Y/N).     
+(Note: if you answer N the results are given 
+at LEAST 4 times faster)     
+  The data file contains             1 sets of data
+ Analysis of data set             1 begins
+Stop - Program terminated.
+)"));
+    std::string wanted = R"( 
+   DATA SET Number             1
+
+  side    Dip      direction     e Ratio      error      Rake          error
+   1   30.000000   40.000000    2.197918     .000000  110.478222     .000000
+   2   70.000000  200.000000    1.939488     .000000   41.484309     .000000
+   3   55.000000  310.000000    2.848029     .000000  173.371380     .000000
+   4   80.000000  120.000000    2.040788     .000000    5.629520     .000000
+   5   15.000000  255.000000    2.069310     .000000   40.064769     .000000
+
+
+  axis  length     +error    -error                   direction cosines
+                                         east     north   vertical
+    1   3.00000    .00000    .00000   -.73352   -.62301    .27165
+    2   2.00000    .00000    .00000   -.38995    .71313    .58256
+    3   1.00000    .00000    .00000    .55667   -.32139    .76604
+ 
+                                               Error Range (+,-)
+ Strike (principle plane) =   30.0000 degrees (    .0000 ,     .0000  )
+ or Dip Direction   -59.99999 degrees
+
+ Dip (principle plane) =      40.0000 degrees (    .0000 ,     .0000  )
+
+ Rake (long axis) =          155.0000 degrees (    .0000 ,     .0000  )
+)";
+    EXPECT_TEXT(report(), withCrLf(wanted));
+}
 
 // --- data sets ---------------------------------------------------------------
 
@@ -54,7 +119,7 @@ TEST_F(SectfitRun, SeveralDataSetsAreReportedInFileOrder) {
     EXPECT_TEXT(result.console, expected::opening() + expected::setCountLine(3) + expected::beginsLine(1) +
                                     expected::beginsLine(2) + expected::beginsLine(3) + std::string(expected::stop));
     const std::string r = report();
-    EXPECT_TEXT(r, expected::dataSetReport(1, first, knownBlock(r, 1, 5)) +
+    EXPECT_REPORT(r, expected::dataSetReport(1, first, knownBlock(r, 1, 5)) +
                        expected::dataSetReport(2, second, knownBlock(r, 2, 4)) +
                        expected::dataSetReport(3, third, knownBlock(r, 3, 3)));
 }
@@ -74,7 +139,7 @@ TEST_F(SectfitRun, TwentySectionsFillTheArrays) {
     const auto result = run("N\n");
     EXPECT_EQ(result.exitStatus, 0);
     const std::string r = report();
-    EXPECT_TEXT(r, expected::dataSetReport(1, sections, knownBlock(r, 1, 20)));
+    EXPECT_REPORT(r, expected::dataSetReport(1, sections, knownBlock(r, 1, 20)));
 }
 
 TEST_F(SectfitRun, TwentyOneSectionsStopAfterTheHeadingOfTheirDataSet) {
@@ -88,7 +153,7 @@ TEST_F(SectfitRun, TwentyOneSectionsStopAfterTheHeadingOfTheirDataSet) {
                                     "          Recompile after changing arrays bounds\n" +
                                     std::string(expected::stop));
     const std::string r = report();
-    EXPECT_TEXT(r, expected::dataSetReport(1, first, knownBlock(r, 1, 5)) + expected::heading(2));
+    EXPECT_REPORT(r, expected::dataSetReport(1, first, knownBlock(r, 1, 5)) + expected::heading(2));
 }
 
 // A section of axial ratio 0 has no short axis to scale the others by: its
@@ -105,8 +170,8 @@ TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
                                     " WARNING: zero axial ratio in section             3\n" +
                                     expected::beginsLine(2) + std::string(expected::stop));
     const std::string r = report();
-    EXPECT_TEXT(r, expected::heading(1) + expected::echoes(flawed) +
-                       " WARNING: zero axial ratio in section             3\r\n" +
+    EXPECT_REPORT(r, expected::heading(1) + expected::echoes(flawed) +
+                       "  WARNING: zero axial ratio in section             3\r\n" +
                        expected::dataSetReport(2, good, knownBlock(r, 2, 5)));
 }
 
@@ -154,10 +219,14 @@ TEST_F(SectfitRun, AnswersToTheQuestion) {
         if (i == block + 4 || i == block + 5) {  // axes 1 and 2: +error, -error
             EXPECT_EQ(p.substr(15, 20), "    .00000    .00000") << p;
             EXPECT_NE(q.substr(15, 20), p.substr(15, 20)) << q;
+            EXPECT_GE(std::stod(q.substr(15, 10)), 0.0) << "+error of " << q;
+            EXPECT_LE(std::stod(q.substr(25, 10)), 0.0) << "-error of " << q;
             EXPECT_EQ(q.substr(0, 15) + q.substr(35), p.substr(0, 15) + p.substr(35));
         } else if (i == block + 9 || i == block + 12 || i == block + 14) {  // strike, dip, rake
             EXPECT_EQ(p.substr(47, 21), "    .0000 ,     .0000") << p;
             EXPECT_NE(q.substr(47, 21), p.substr(47, 21)) << q;
+            EXPECT_GE(std::stod(q.substr(47, 9)), 0.0) << "+error of " << q;
+            EXPECT_LE(std::stod(q.substr(59, 9)), 0.0) << "-error of " << q;
             EXPECT_EQ(q.substr(0, 47) + q.substr(68), p.substr(0, 47) + p.substr(68));
         } else {
             EXPECT_EQ(q, p) << "line " << i + 1;
@@ -237,7 +306,7 @@ TEST_F(SectfitRun, CommaSeparatedValuesReadAsColumns) {
     const auto result = run("N\n");
     EXPECT_EQ(result.exitStatus, 0);
     const std::string r = report();
-    EXPECT_TEXT(r, expected::dataSetReport(1, sections, knownBlock(r, 1, 5)));
+    EXPECT_REPORT(r, expected::dataSetReport(1, sections, knownBlock(r, 1, 5)));
 }
 
 TEST_F(SectfitRun, HelpTouchesNoFile) {
