@@ -299,6 +299,48 @@ TEST(ProjectEllipsoid, AdmittedSampleWithoutOutlineIsUndefined) {
     }
 }
 
+// Rows pinned to the last printed digit. Each sample's row changes when one
+// of the roundings of the float steps is dropped or added: computing C like A
+// (its first two squares not rounded), rounding B only once, squaring Pi/ai
+// unrounded, squaring s in double for q, taking the square root of an
+// unrounded 1.0/lambda1, rounding the products c1 c2 and c1 s2, multiplying
+// two floats in float arithmetic, a float sine instead of the rounded double
+// one, or rounding rad2 x pi before the area product.
+TEST(ProjectEllipsoid, PrintedRowsKeepEveryRounding) {
+    struct Case {
+        EllipsoidSample sample;
+        PrintedRow alphaBetaGamma;
+        PrintedRow dipStrikePlunge;
+    };
+    const Case cases[] = {
+        {{2.6f, 2.1f, 2.1f, -40, 273, -10},
+         {"73.468510", "2.118279", "2.100000", "3.493753"},
+         {"131.985300", "2.130317", "2.100000", "3.513609"}},
+        {{1.3f, 2, 3.9f, -36, 48, 1},
+         {"115.293000", "3.626918", "1.787176", "5.090903"},
+         {"115.938400", "3.640115", "1.801629", "5.150749"}},
+        {{3.2f, 3.3f, 0.6f, -63, 354, -52},
+         {"47.568280", "3.200982", "2.450763", "6.161328"},
+         {"-14.602350", "3.294713", "2.853722", "7.384467"}},
+        {{2.6f, 3.5f, 4.3f, 61, -110, 6},
+         {"-33.404580", "4.218563", "3.443286", "11.408470"},
+         {"-35.086410", "4.185456", "3.428014", "11.268740"}},
+        {{2.2f, 2.1f, 2.1f, 19, 294, 11},
+         {"-25.543180", "2.119953", "2.100000", "3.496516"},
+         {"47.200980", "2.106912", "2.100000", "3.475006"}},
+        {{1.2f, 3.1f, 1.3f, 48, 11, -19},
+         {"117.926400", "2.499988", "1.205745", "2.367464"},
+         {"128.657700", "2.749114", "1.228994", "2.653581"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.sample, alphaBetaGamma));
+        EXPECT_EQ(printedRow(projected(c.sample, alphaBetaGamma)), c.alphaBetaGamma);
+        EXPECT_EQ(printedRow(projected(c.sample, dipStrikePlunge)), c.dipStrikePlunge);
+        expectMatchesReference(c.sample, alphaBetaGamma);
+        expectMatchesReference(c.sample, dipStrikePlunge);
+    }
+}
+
 TEST(ProjectEllipsoid, MatchesDoublePrecisionGeometry) {
     const std::array<std::array<float, 3>, 4> lengths{{{3, 2, 1}, {4, 2, 1}, {5, 3, 0.5f}, {1.5f, 1.2f, 1}}};
     const std::array<float, 7> alphas{10, 30, 45, 60, 80, 90, -40};

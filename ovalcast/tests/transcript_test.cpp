@@ -177,7 +177,8 @@ TEST(OvalcastTranscript, SixtySamplesAreAllReadAndReported) {
             continue;
         }
         input += "2.,2.,2.,0.,0.,0.\n";
-        const std::string row = "   " + rightJustified(std::to_string(i), 2) + "  135.000000    2.000000    2.000000    3.141593";
+        const std::string row =
+            "   " + rightJustified(std::to_string(i), 2) + "  135.000000    2.000000    2.000000    3.141593";
         consoleRows += row.substr(1) + "\n";
         reportRows += row + "\r\n";
     }
