@@ -15,3 +15,13 @@ add_library(sectfit_core STATIC
 target_include_directories(sectfit_core PUBLIC ${PROJECT_SOURCE_DIR})
 
 
+if(STRAIN_TESTS)
+  add_executable(sectfit_core_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/jacobi_svd_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/row_vectors_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/section_geometry_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/principal_axes_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/fit_test.cpp)
+  target_link_libraries(sectfit_core_tests PRIVATE sectfit_core testsupport GTest::gtest_main)
+  gtest_discover_tests(sectfit_core_tests DISCOVERY_TIMEOUT 60)
+endif()

@@ -1,0 +1,171 @@
+// Principal axes: lengths and directions of known ellipsoids, the pairing
+// of axes with the singular values, and strike, dip and rake of given axis
+// directions, including both signs of the pole and a horizontal plane.
+#include "sectfit/principal_axes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "sectfit/axis_orientation.hpp"
+#include "sectfit/tests/known_ellipsoid.hpp"
+
+namespace sectfit {
+namespace {
+
+using testing::Vector;
+
+// An angle in degrees as the exact radian value divided by the program's
+// single-precision degree factor differs from the degrees by at most
+// 180 * 7.7E-9 = 1.4E-6.
+constexpr double degreeFactorTolerance = 2.0E-6;
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+TEST(PrincipalAxes, EllipsoidInGeneralOrientationGivesItsAxes) {
+    std::mt19937 random(11U);
+    const std::array<Vector, 3> axes = testing::randomAxes(random);
+    const Matrix3 q = testing::quadricOf({3.0, 2.0, 1.0}, axes);
+    const Tensor tensor = testing::tensorOf(q, 1.0);
+    const Tensor kept = tensor;
+    std::array<double, 3> length{};
+    Matrix3 cosines{};
+    double strike = 0.0, dip = 0.0, rake = 0.0;
+    principalAxes(tensor, length, cosines, strike, dip, rake);
+
+    EXPECT_EQ(tensor, kept);
+    EXPECT_NEAR(length[0], 3.0, 1.0E-13);
+    EXPECT_NEAR(length[1], 2.0, 1.0E-13);
+    EXPECT_EQ(length[2], 1.0);
+    for (int k = 1; k <= 3; ++k) {
+        // Either sign of each axis.
+        EXPECT_NEAR(std::fabs(testing::dot(testing::row(cosines, k), axes[static_cast<std::size_t>(k - 1)])), 1.0,
+                    1.0E-13)
+            << "axis " << k;
+    }
+}
+
+struct DiagonalCase {
+    const char* name;
+    Tensor tensor;
+};
+
+class PrincipalAxesDiagonal : public ::testing::TestWithParam<DiagonalCase> {};
+
+// Zero off-diagonal coefficients: nothing is rotated, the values stay in
+// column order, so the row printed as axis 1 is the vertical, shortest
+// axis. A negative coefficient (a hyperboloid) is reported by its absolute
+// value, with the same axes.
+TEST_P(PrincipalAxesDiagonal, PairsAxesWithTheValuesInColumnOrder) {
+    std::array<double, 3> length{};
+    Matrix3 cosines{};
+    double strike = 1.0, dip = 0.0, rake = 0.0;
+    principalAxes(GetParam().tensor, length, cosines, strike, dip, rake);
+    EXPECT_DOUBLE_EQ(length[0], 1.0 / 3.0);
+    EXPECT_DOUBLE_EQ(length[1], 0.5);
+    EXPECT_EQ(length[2], 1.0);
+    EXPECT_EQ(testing::row(cosines, 1), (Vector{0.0, 0.0, 1.0}));
+    EXPECT_EQ(testing::row(cosines, 2), (Vector{0.0, 1.0, 0.0}));
+    EXPECT_EQ(testing::row(cosines, 3), (Vector{1.0, 0.0, 0.0}));
+    EXPECT_EQ(strike, 0.0);
+    EXPECT_NEAR(dip, 90.0, degreeFactorTolerance);
+    EXPECT_NEAR(rake, 90.0, degreeFactorTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrincipalAxesDiagonal,
+                         ::testing::Values(DiagonalCase{"Ellipsoid", {1.0, 4.0, 9.0, 0.0, 0.0, 0.0}},
+                                           DiagonalCase{"Hyperboloid", {1.0, 4.0, -9.0, 0.0, 0.0, 0.0}}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(PrincipalAxes, ZeroSingularValueGivesNoCrashAndAxisThreeStaysOne) {
+    // The decomposition returns (0, 1, 4): the relative lengths are the IEEE
+    // quotients of an infinite unit, and the report shows them as they are.
+    std::array<double, 3> length{};
+    Matrix3 cosines{};
+    double strike = 0.0, dip = 0.0, rake = 0.0;
+    principalAxes({0.0, 1.0, 4.0, 0.0, 0.0, 0.0}, length, cosines, strike, dip, rake);
+    EXPECT_EQ(length[0], 0.0);
+    EXPECT_EQ(length[1], 0.0);
+    EXPECT_EQ(length[2], 1.0);
+}
+
+struct OrientationCase {
+    const char* name;
+    Vector pole;
+    Vector longAxis;
+    double strike, dip, rake;
+};
+
+class AxisOrientation : public ::testing::TestWithParam<OrientationCase> {};
+
+// Strike by the right-hand rule from the pole as delivered, dip of the pole
+// from the vertical, rake of the long axis from the strike vector.
+TEST_P(AxisOrientation, FollowsTheSignsOfTheVectors) {
+    const OrientationCase& c = GetParam();
+    Matrix3 cosines{};
+    const Vector mid = testing::cross(c.pole, c.longAxis);
+    for (int k = 1; k <= 3; ++k) {
+        const auto kk = static_cast<std::size_t>(k - 1);
+        cosines(1, k) = c.longAxis[kk];
+        cosines(2, k) = mid[kk];
+        cosines(3, k) = c.pole[kk];
+    }
+    double strike = 7.0, dip = 7.0, rake = 7.0;
+    axisOrientation(cosines, strike, dip, rake);
+    EXPECT_NEAR(strike, c.strike, degreeFactorTolerance);
+    EXPECT_NEAR(dip, c.dip, degreeFactorTolerance);
+    EXPECT_NEAR(rake, c.rake, degreeFactorTolerance);
+}
+
+const double root3Half = std::sqrt(3.0) / 2.0;
+
+Vector downwardLongAxis(double strike, double dip, double rake) {
+    // cos(rake) * strike direction + sin(rake) * down-dip direction.
+    const Vector s{std::sin(radians(strike)), std::cos(radians(strike)), 0.0};
+    const double dipDirection = radians(strike + 90.0);
+    const Vector d{std::sin(dipDirection) * std::cos(radians(dip)), std::cos(dipDirection) * std::cos(radians(dip)),
+                   -std::sin(radians(dip))};
+    return {std::cos(radians(rake)) * s[0] + std::sin(radians(rake)) * d[0],
+            std::cos(radians(rake)) * s[1] + std::sin(radians(rake)) * d[1],
+            std::cos(radians(rake)) * s[2] + std::sin(radians(rake)) * d[2]};
+}
+
+Vector upwardPole(double strike, double dip) {
+    const double dipDirection = radians(strike + 90.0);
+    return {std::sin(dipDirection) * std::sin(radians(dip)), std::cos(dipDirection) * std::sin(radians(dip)),
+            std::cos(radians(dip))};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AxisOrientation,
+    ::testing::Values(
+        OrientationCase{"PoleUp", {0.5, 0.0, root3Half}, {0.0, 1.0, 0.0}, 0.0, 30.0, 0.0},
+        OrientationCase{"PoleUpLongAxisReversed", {0.5, 0.0, root3Half}, {0.0, -1.0, 0.0}, 0.0, 30.0, 180.0},
+        // The strike vector (-0, -0.5, 0) has an east component of -0: the
+        // strike is +180, never -180.
+        OrientationCase{"PoleDown", {-0.5, 0.0, -root3Half}, {0.0, 1.0, 0.0}, 180.0, 150.0, 180.0},
+        OrientationCase{"General", upwardPole(30.0, 40.0), downwardLongAxis(30.0, 40.0, 25.0), 30.0, 40.0, 25.0},
+        OrientationCase{"NegativeStrike", upwardPole(-100.0, 65.0), downwardLongAxis(-100.0, 65.0, 140.0), -100.0,
+                        65.0, 140.0},
+        // A horizontal principal plane has no strike vector: strike 0, and
+        // the rake is measured from north.
+        OrientationCase{"HorizontalPlane", {0.0, 0.0, 1.0}, {0.5, root3Half, 0.0}, 0.0, 0.0, 30.0},
+        OrientationCase{"HorizontalPlanePoleDown", {0.0, 0.0, -1.0}, {-root3Half, -0.5, 0.0}, 0.0, 180.0, 120.0}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(AxisOrientation, HalfTurnReadsSlightlyMoreThan180) {
+    // pi radians divided by the single-precision degree factor.
+    Matrix3 cosines{};
+    cosines(1, 2) = 1.0;
+    cosines(3, 3) = -1.0;
+    double strike = 0.0, dip = 0.0, rake = 0.0;
+    axisOrientation(cosines, strike, dip, rake);
+    EXPECT_GT(dip, 180.0);
+    EXPECT_LT(dip, 180.00002);
+}
+
+}  // namespace
+}  // namespace sectfit
