@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ovalcast {
 
@@ -69,19 +70,21 @@ struct ConicAxes {
     float rad2;  // radius at right angles to it
 };
 
-// Euler angles outside the equal-angle case. Returns false when q <= 0:
-// no real angle g = arcsin s exists (|sin gamma| >= |sin alpha|).
-bool generalEulerAngles(Float32& f32, float alphaR, float betaR, float gammaR, AngleConvention convention,
-                        EulerAngles& angles) {
+// The Euler angles phi, theta, psi. theta is alpha. With equal angles
+// (within the angle tolerance) psi is 0 and phi is beta, in either
+// convention. Otherwise g = arcsin s with s = -(sin gamma / sin alpha);
+// there is no such angle when q = 1 - s^2 is not positive.
+std::optional<EulerAngles> eulerAngles(Float32& f32, float alphaR, float betaR, float gammaR, float angleDifference,
+                                       AngleConvention convention) {
+    if (angleDifference <= angleTolerance) return EulerAngles{betaR, alphaR, 0.0f};
     const float s = f32.store(-(wide(f32.sin(gammaR)) / f32.sin(alphaR)));
     const float q = f32.store(1.0 - f32.square(s));
-    if (!(q > 0.0f)) return false;
-    const float g = f32.atan(f32.store(wide(s) / f32.sqrt(q)));  // arcsin s, in [-pi/2, pi/2]
+    if (!(q > 0.0f)) return std::nullopt;
+    const float g = f32.atan(f32.store(wide(s) / f32.sqrt(q)));  // in [-pi/2, pi/2]
     const float k = meansDipStrikePlunge(convention) ? 0.0f : f32.store(-(wide(f32.cos(alphaR)) * f32.tan(g)));
-    angles.theta = alphaR;
-    angles.phi = f32.store((wide(f32.atan(k)) - halfPi) + betaR);
-    angles.psi = f32.store(halfPi + g);
-    return true;
+    const float phi = f32.store((wide(f32.atan(k)) - halfPi) + betaR);
+    const float psi = f32.store(halfPi + g);
+    return EulerAngles{phi, alphaR, psi};
 }
 
 // The z-y-z rotation: about axis 3 by phi, about axis 2 by theta, about the
@@ -189,19 +192,15 @@ Projection projectEllipsoid(const EllipsoidSample& sample, AngleConvention conve
     }
 
     const std::array<float, 3> axisLength{sample.longAxis, sample.intermediateAxis, sample.shortAxis};
-    if (axisLength[0] == 0.0f || axisLength[1] == 0.0f || axisLength[2] == 0.0f) {
-        return Projection{ProjectionVerdict::undefined, {}};
+    // Every length is divided by; an infinite one describes no ellipsoid.
+    for (const float length : axisLength) {
+        if (length == 0.0f || !std::isfinite(length)) return Projection{ProjectionVerdict::undefined, {}};
     }
 
-    // Euler angles. With equal angles the short axis is the pole of the
-    // plane and beta turns it directly, in either convention.
-    EulerAngles angles{betaR, alphaR, 0.0f};
-    if (!(angleDifference <= angleTolerance) &&
-        !generalEulerAngles(f32, alphaR, betaR, gammaR, convention, angles)) {
-        return Projection{ProjectionVerdict::undefined, {}};
-    }
+    const std::optional<EulerAngles> angles = eulerAngles(f32, alphaR, betaR, gammaR, angleDifference, convention);
+    if (!angles) return Projection{ProjectionVerdict::undefined, {}};
 
-    const Orientation r = orientation(f32, angles);
+    const Orientation r = orientation(f32, *angles);
     const ShapeEntries m = shapeEntries(f32, r, axisLength);
     const Conic conic = projectAlongAxis2(f32, r, axisLength, m);
     const ConicAxes axes = axesOfConic(f32, conic);

@@ -46,8 +46,9 @@ struct ProjectedEllipse {
 enum class ProjectionVerdict : std::uint8_t {
     projected,  // `ellipse` holds the outline
     rejected,   // |gamma| >= |alpha| and the two differ by more than the angle tolerance
-    undefined,  // admitted, but no outline: a zero axis length, no real Euler
-                // angle (q <= 0), or a value that is not finite
+    undefined,  // admitted, but no outline: an axis length that is zero or not
+                // finite, no real Euler angle (q <= 0), or any other value of
+                // the computation that is not finite
 };
 
 struct Projection {

@@ -289,6 +289,7 @@ TEST(ProjectEllipsoid, AdmittedSampleWithoutOutlineIsUndefined) {
         {"both sines round to 1.0, so q is 0", sample(3, 2, 1, 90, 40, 89.99f)},
         {"1/a^2 beyond the float range", sample(3, 2, 1e-20f, 30, 40, 20)},
         {"infinite length", sample(infinity, 2, 1, 30, 40, 20)},
+        {"infinite length along the direction of projection", sample(3, -infinity, 1, 0, 0, 0)},
         {"infinite angle", sample(3, 2, 1, infinity, 40, 20)},
     };
     for (const AngleConvention convention : {alphaBetaGamma, dipStrikePlunge}) {
