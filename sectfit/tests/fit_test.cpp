@@ -58,10 +58,11 @@ double residual(const DesignMatrix& design, int equation, const Tensor& tensor) 
     return sum - 1.0;
 }
 
-// Angle in radians between two axial directions (either sign).
+// Angle in radians between two axial directions (either sign), accurate
+// also for tiny angles.
 double axialAngle(const Vector& a, const Vector& b) {
-    const double c = std::min(1.0, std::fabs(testing::dot(a, b)) / std::sqrt(testing::dot(a, a) * testing::dot(b, b)));
-    return std::acos(c);
+    const Vector c = testing::cross(a, b);
+    return std::atan2(std::sqrt(testing::dot(c, c)), std::fabs(testing::dot(a, b)));
 }
 
 // Four planes cut from the ellipsoid with semi-axes 3 (east), 2 (north) and
@@ -80,8 +81,9 @@ TEST(FitEllipsoid, FourPlaneExampleGivesThreeToTwoToOne) {
     EXPECT_NEAR(f.tensor[2], b2, 2.0E-6);
     for (std::size_t k = 3; k < 6; ++k) EXPECT_LT(std::fabs(f.tensor[k]), 5.0E-7) << "coefficient " << k + 1;
 
-    EXPECT_NEAR(f.length[0], 3.0, 1.0E-5);
-    EXPECT_NEAR(f.length[1], 2.0, 1.0E-5);
+    // As the report prints them: 3.00000 and 2.00000.
+    EXPECT_NEAR(f.length[0], 3.0, 5.0E-6);
+    EXPECT_NEAR(f.length[1], 2.0, 5.0E-6);
     EXPECT_EQ(f.length[2], 1.0);
     EXPECT_LT(axialAngle(testing::row(f.cosines, 1), {1.0, 0.0, 0.0}), 1.0E-6);
     EXPECT_LT(axialAngle(testing::row(f.cosines, 2), {0.0, 1.0, 0.0}), 1.0E-6);
@@ -215,6 +217,83 @@ INSTANTIATE_TEST_SUITE_P(Planes, SolveLeastSquaresOnePlane,
                          ::testing::Values(OnePlaneCase{"Horizontal", 0.0, 90.0},
                                            OnePlaneCase{"Inclined", 35.0, 120.0}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The quantities compared for a random ellipsoid: the lengths of axes 1 and
+// 2 relative to axis 3, and the three axis directions.
+struct Shape {
+    std::array<double, 2> length{};
+    std::array<Vector, 3> axis{};
+};
+
+Shape shapeOf(const SectionData& d) {
+    const Fit f = fit(d);
+    return {{f.length[0], f.length[1]}, {testing::row(f.cosines, 1), testing::row(f.cosines, 2), testing::row(f.cosines, 3)}};
+}
+
+class FitEllipsoidRandom : public ::testing::TestWithParam<int> {};
+
+// Random ellipsoids in general orientation, cut by 3 to 20 planes whose dip
+// and dip direction are six-decimal values, with ratio and rake rounded to
+// six decimals as the data file holds them. The recovered relative axis
+// lengths and axis directions differ from the true ones by no more than the
+// rounding can explain: each quantity may move by the sum, over the 2N
+// rounded values, of its sensitivity to that value (central differences of
+// the fit) times half a unit of the sixth decimal, doubled for the terms of
+// second order. The sensitivities are also required to be moderate, so that
+// the bound stays a real test.
+TEST_P(FitEllipsoidRandom, RecoversAxesToTheRoundingOfTheData) {
+    const int count = GetParam();
+    std::mt19937 random(1000U + static_cast<unsigned>(count));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double mid = 1.3 + 0.7 * unit(random);
+    const double longest = mid * (1.3 + 0.7 * unit(random));
+    const std::array<Vector, 3> axes = testing::randomAxes(random);
+    // Semi-axes along axes[0] (long), axes[1] (intermediate), axes[2] (short).
+    const Matrix3 q = testing::quadricOf({longest, mid, 1.0}, axes);
+    std::vector<Plane> planes;
+    for (int i = 0; i < count; ++i) {
+        const double dipDirection = std::fmod(360.0 * (i + unit(random)) / count + 17.0, 360.0);
+        planes.push_back({testsupport::sixDecimals(10.0 + 70.0 * unit(random)), testsupport::sixDecimals(dipDirection)});
+    }
+    const SectionData data = testing::cutData(q, planes, true);
+    const Shape fitted = shapeOf(data);
+
+    constexpr double halfUnit = 5.0E-7;  // of the sixth decimal
+    constexpr double step = 1.0E-5;
+    std::array<double, 2> lengthBound{};
+    std::array<double, 3> directionBound{};
+    for (int i = 0; i < count; ++i) {
+        const auto section = static_cast<std::size_t>(i);
+        for (SectionArray SectionData::*value : {&SectionData::eRatio, &SectionData::rakeAngleRad}) {
+            // A rake of r degrees enters as (90 - r) * degToRad.
+            const double change = value == &SectionData::eRatio ? step : -step * degToRad;
+            SectionData up = data;
+            SectionData down = data;
+            (up.*value)[section] += change;
+            (down.*value)[section] -= change;
+            const Shape above = shapeOf(up);
+            const Shape below = shapeOf(down);
+            for (std::size_t k = 0; k < 2; ++k) {
+                lengthBound[k] += std::fabs(above.length[k] - below.length[k]) / (2.0 * step) * halfUnit;
+            }
+            for (std::size_t k = 0; k < 3; ++k) {
+                directionBound[k] += axialAngle(above.axis[k], below.axis[k]) / (2.0 * step) * halfUnit;
+            }
+        }
+    }
+
+    const std::array<double, 2> trueLength{longest, mid};
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_LT(lengthBound[k], 1.0E-4) << "axis " << k + 1;
+        EXPECT_NEAR(fitted.length[k], trueLength[k], 2.0 * lengthBound[k] + 1.0E-12) << "axis " << k + 1;
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_LT(directionBound[k], 1.0E-4) << "axis " << k + 1;
+        EXPECT_LE(axialAngle(fitted.axis[k], axes[k]), 2.0 * directionBound[k] + 1.0E-12) << "axis " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, FitEllipsoidRandom, ::testing::Range(3, 21));
 
 }  // namespace
 }  // namespace sectfit
