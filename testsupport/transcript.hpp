@@ -65,6 +65,9 @@ struct RunOptions {
     // The scratch directory must then be readable by others (see
     // ScratchDir::allowOthers).
     bool dropRoot = false;
+    // Limit on the size of any file the program writes (0: none). Writes
+    // past it fail as on a full disk, with the signal for it ignored.
+    long fileSizeLimit = 0;
 };
 
 // Runs `executable` with the scratch directory as working directory and
