@@ -189,6 +189,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, JacobiSvdThreshold,
                                            ThresholdCase{"Clear", 1.0E-3, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// An element of exactly eps: the rotation test leaves it out of the column
+// norms (it must be more than eps there), the singular values keep it (at
+// least eps), and a squared norm equal to n^2 eps^2 is not below it.
+struct EpsilonBoundCase {
+    const char* name;
+    int n;
+    std::vector<double> columns;  // n x n
+    std::vector<double> singularValues;
+    std::vector<double> u;
+};
+
+class JacobiSvdEpsilonBound : public ::testing::TestWithParam<EpsilonBoundCase> {};
+
+TEST_P(JacobiSvdEpsilonBound, ElementOfExactlyEpsilon) {
+    const EpsilonBoundCase& c = GetParam();
+    Decomposition d(c.n, c.n, c.n, c.columns);
+    d.run();
+    EXPECT_EQ(d.s, c.singularValues);
+    EXPECT_EQ(d.a, c.u);
+    EXPECT_EQ(d.v, identity(c.n));
+}
+
+constexpr double eps = 9.9999998245167E-14;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JacobiSvdEpsilonBound,
+    ::testing::Values(
+        // Its square is exactly e2 for n = 1: the value is eps, not 0, and
+        // the column is normalised.
+        EpsilonBoundCase{"SingleElementIsItsOwnLength", 1, {eps}, {eps}, {1.0}},
+        // Columns (eps, 0) and (10, 0): with eps in the first norm the pair
+        // would be exchanged; without it nothing is rotated, and the first
+        // column, below n * eps in length, gets 0 and keeps its values.
+        EpsilonBoundCase{"NotInTheNormsOfTheRotationTest", 2, {eps, 0.0, 10.0, 0.0}, {0.0, 10.0},
+                         {eps, 0.0, 1.0, 0.0}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 class JacobiSvdFitSized : public ::testing::TestWithParam<int> {};
 
 // Dense m x 6 matrices in the 40-row array of the fit: U S V' reproduces
