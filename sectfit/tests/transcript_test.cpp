@@ -175,6 +175,35 @@ TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
                        expected::dataSetReport(2, good, knownBlock(r, 2, 5)));
 }
 
+// Each of the ten error values goes to its own place: axes 1 and 2 take
+// theirs in the +error and -error columns, strike, dip and rake theirs in
+// the parentheses of their lines. The measured data set gives ten different
+// values, so an error value printed in another quantity's place, or a +error
+// and -error exchanged, changes this block. The numbers were computed apart
+// from the program, step by step from the data.
+TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
+    dir.writeFile("data_for.sfd", example::dataFile({example::measuredDataSet()}));
+    const auto result = run("Y\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string wanted = R"(
+
+  axis  length     +error    -error                   direction cosines
+                                         east     north   vertical
+    1   3.06076    .09059   -.44151   -.78993   -.53335    .30257
+    2   2.01234    .13089   -.11009   -.29266    .76152    .57830
+    3   1.00000    .00000    .00000    .53885   -.36827    .75764
+ 
+                                               Error Range (+,-)
+ Strike (principle plane) =   34.3501 degrees (   8.7253 ,   -9.3283  )
+ or Dip Direction   -55.64992 degrees
+
+ Dip (principle plane) =      40.7434 degrees (   4.1353 ,   -4.0420  )
+
+ Rake (long axis) =          152.3816 degrees (  12.7420 ,  -63.4878  )
+)";
+    EXPECT_TEXT(expected::resultBlockOf(report(), 1, 6), withCrLf(wanted));
+}
+
 // --- the question ------------------------------------------------------------
 
 // Only the first character of the answer counts; anything but N, Y, n, y
