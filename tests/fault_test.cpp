@@ -209,7 +209,13 @@ TEST(ProtectedDirectory, NoFileCanBeCreated) {
         const std::string& exe;
         const char* file;
     } cases[] = {{sectinputExe, "data_for.sfd"}, {sectfitExe, "rslt.sfd"}, {ovalcastExe, "rslt.elp"}};
+    // A copy of the programs where the unprivileged user may run them,
+    // wherever the build lies.
+    ScratchDir programs;
+    programs.allowOthers();
     for (const auto& c : cases) {
+        const auto copy = programs.path() / std::filesystem::path(c.exe).filename();
+        std::filesystem::copy_file(c.exe, copy, std::filesystem::copy_options::overwrite_existing);
         ScratchDir dir;
         dir.allowOthers();
         dir.writeFile("data_for.sfd", dataFile);
@@ -220,8 +226,12 @@ TEST(ProtectedDirectory, NoFileCanBeCreated) {
         fs::permissions(dir.path(), readable | enterable);
         RunOptions options;
         options.dropRoot = true;
-        const auto r = runProgram(c.exe, dir, "N\n", options);
-        if (r.exitStatus == 125) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        const auto r = runProgram(copy.string(), dir, "N\n", options);
+        // 125: the user cannot be changed; 126, 127: the unprivileged user
+        // cannot enter the directory or run the program.
+        if (r.exitStatus >= 125 && r.exitStatus <= 127) {
+            GTEST_SKIP() << "cannot run the program as an unprivileged user here (status " << r.exitStatus << ")";
+        }
         EXPECT_EQ(r.exitStatus, 1) << c.exe;
         EXPECT_TRUE(endsWith(r.console, report("Protected file", c.file, "1035, Status  000B")))
             << c.exe << "\n" << showBytes(r.console);
