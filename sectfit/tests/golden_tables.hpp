@@ -163,6 +163,68 @@ inline const DataSetGolden squareSystemOfThreePlanes{
         -0x1.00d813be04bc8p+2, -0x1.aa58775552a86p+5},
 };
 
+// Four measured sections with errors. The squares of the long axis' components
+// sum to exactly 1.0 only in the written order, so a length summed in another
+// order changes the rake.
+inline const DataSetGolden fourMeasuredPlanes{
+    "fourMeasuredPlanes",
+    4,
+    {{
+        {35.000000, 265.000000, 1.620000, 0.100000, 52.900000, 3.000000},
+        {10.000000, 339.000000, 1.350000, 0.080000, 117.900000, 4.000000},
+        {62.000000, 282.000000, 2.990000, 0.200000, 151.200000, 2.500000},
+        {42.000000, 161.000000, 2.560000, 0.150000, 92.300000, 5.000000},
+    }},
+    // tensor
+    {
+        0x1.0172c6d17e5b9p+0, 0x1.7fabc69c36294p-2, -0x1.4c33975e7f958p-1,
+        -0x1.0a88e36002111p+0, 0x1.7350064864be6p+0, 0x1.ace475d357634p-2},
+    // solutionMatrix, columns 1 to 8
+    {{
+        {
+            -0x1.64f084305405ep-5, 0x1.167af2a355759p-2, -0x1.e0ee7a9fa5866p-2,
+            0x1.8ae873076c54ep-3, 0x1.1c7e8960e87c2p-1, 0x1.78ee0d4448834p-2},
+        {
+            -0x1.0eefadf4b0476p-4, 0x1.69dc70667190ep-2, -0x1.8df662a142fcbp-1,
+            -0x1.6aeaf4d081b00p-8, 0x1.36fea483f5f2cp-4, 0x1.8211097ab27acp-2},
+        {
+            -0x1.0eb5af1fac511p-6, 0x1.426f7b9781c90p-7, 0x1.2103bc5bb8272p-3,
+            0x1.1614da514e6a2p-4, -0x1.30132c2604877p-4, -0x1.222b803c713edp-3},
+        {
+            0x1.25fb08e1b06b6p-7, 0x1.97ca9a8185979p-6, 0x1.afdf404162bc2p-5,
+            -0x1.6c7c1feeeeef3p-5, -0x1.e71f8f3ba70b8p-4, 0x1.3b09fbc7fee7bp-4},
+        {
+            0x1.38d946bfd7ce1p-2, 0x1.0568c2dd5014ap-2, -0x1.7ddf7c41ca546p-1,
+            -0x1.3e9eab8e9c4adp+0, 0x1.2f873c5cdf74cp+0, 0x1.6c7e2fb1f8fc9p-2},
+        {
+            0x1.611b9c8858d3ep-2, 0x1.60c54dbe5fef2p-5, -0x1.b921864781031p-3,
+            -0x1.031ab9529fadfp-1, 0x1.2a838d5eb9a09p-2, 0x1.c07ba95014920p-5},
+        {
+            -0x1.90971b32b5954p-6, -0x1.a84e98a2ef5f4p-2, 0x1.0b862858cb442p+0,
+            0x1.1621026c75a64p-3, 0x1.532751c83986dp-2, -0x1.93d238aa6e83ap-2},
+        {
+            0x1.fcf5285f17fa0p-2, -0x1.5add2bc923f06p-3, 0x1.482d65334c03ap-2,
+            0x1.73bdd1e2838f6p-2, -0x1.97bbe241a0c8ap-1, -0x1.1c82cbf0f7c0ap-2},
+    }},
+    // axisLength
+    {0x1.12dcaac968ec5p+1, 0x1.2f7f2208644f6p+0, 0x1.0000000000000p+0},
+    // directionCosine, rows = axes 1 to 3
+    {{
+        {-0x1.0974b25bebb0bp-2, -0x1.c4e81924485d3p-1, -0x1.8d00cfdd365e9p-2},
+        {-0x1.89650dc1a9bf4p-2, -0x1.186d2f6dfe717p-2, 0x1.c36f9855b046dp-1},
+        {0x1.c5b16fffa2e12p-1, -0x1.8292e45433cb4p-2, 0x1.134b5483c5efcp-2},
+    }},
+    // strike, dip, rake
+    0x1.71351766619dfp+4, 0x1.299e568546f4bp+6, 0x1.3887597e8db1dp+7,
+    // errorPlus, errorMinus
+    {
+        0x1.c00611494d870p-3, 0x1.62177559acef0p-4, 0x1.a78ad540f3a68p+1,
+        0x1.e66efe12d2580p-1, 0x1.34cfe996bdec0p+1},
+    {
+        -0x1.b74a7426e2a30p-2, -0x1.7b97675dd01b0p-4, -0x1.c3687d8728e10p+1,
+        -0x1.0800f5e58e100p+0, -0x1.f31e2f6e46a80p+0},
+};
+
 // Seven measured sections of an ellipsoid striking 178.5: an overdetermined
 // fit whose pole comes out pointing downwards.
 inline const DataSetGolden sevenMeasuredPlanes{
@@ -541,65 +603,67 @@ inline const DataSetGolden planesOfOneOrientation{
         -0x1.1c298bf0b4100p+0, -0x1.065c4f1f24c80p+2},
 };
 
-// Section 2 has the ratio -1.8 and the ratio error 1.8: the fit takes it as
-// 1.8, and the twelve trials with its ratio moved to 0 are left out.
+// Section 1 has the ratio -2.18 and the ratio error 2.18: the fit takes the
+// ratio as 2.18; the twelve trials that move it to 0 are left out (they would
+// give finite values, every other section getting the scale 0, and would widen
+// the range of axis 2 and of the dip).
 inline const DataSetGolden negativeRatioWithErrorOfItsSize{
     "negativeRatioWithErrorOfItsSize",
     4,
     {{
-        {40.000000, 30.000000, 2.300000, 0.100000, 60.000000, 5.000000},
-        {70.000000, 150.000000, -1.800000, 1.800000, 20.000000, 4.000000},
-        {55.000000, 260.000000, 1.600000, 0.100000, 130.000000, 6.000000},
-        {85.000000, 330.000000, 2.000000, 0.200000, 95.000000, 3.000000},
+        {40.000000, 303.000000, -2.180000, 2.180000, 108.700000, 4.100000},
+        {18.000000, 310.000000, 1.220000, 0.170000, 46.700000, 2.200000},
+        {70.000000, 276.000000, 2.710000, 0.110000, 115.000000, 1.800000},
+        {29.000000, 267.000000, 1.900000, 0.020000, 139.900000, 1.800000},
     }},
     // tensor
     {
-        0x1.db9b357e9f2d0p-1, 0x1.0e1c2c017c47ep-1, 0x1.4ab7986039af8p-2,
-        0x1.cadaf7c0def90p-4, -0x1.c13eb272abde9p-3, 0x1.28358abecfe92p-1},
+        0x1.73cb6210adcfdp-1, 0x1.da6976e111717p-1, 0x1.313516a4b3769p-4,
+        0x1.e643dcc4b4574p-1, -0x1.6058454e4a198p-1, -0x1.d1b358f92b3f4p-3},
     // solutionMatrix, columns 1 to 8
     {{
         {
-            -0x1.8d30970dea85cp-4, 0x1.83c7e5afd4f0bp-3, -0x1.03353a43e40e5p-5,
-            0x1.ba2a6772c2790p-7, -0x1.bf85d5075a0bcp-3, -0x1.73b178ddebd81p-3},
+            -0x1.ebcdecd53ce1cp-2, -0x1.53436326898e4p-4, -0x1.6437d87876222p-1,
+            0x1.5bc4eef1719b6p-2, 0x1.e066b445b82c2p+0, -0x1.d1a6c5be2683ep-2},
         {
-            0x1.510aab7a7ec44p-2, -0x1.202c970b76a23p-4, -0x1.6b49f0ff0c83ep-6,
-            0x1.cbb2adb895f80p-2, -0x1.3dae7e0e63dacp-4, -0x1.c76914e47bf19p-3},
+            0x1.4af3e943de120p-1, -0x1.2af7cca261184p-3, 0x1.a05b12cb22574p-5,
+            0x1.808f1c20d7946p-3, -0x1.efde60381cab0p-2, -0x1.b3351c4c71826p-3},
         {
-            0x1.687577e5a3c2ep-3, -0x1.0d7db552db5c0p-4, 0x1.0fd68d0f6b12dp-6,
-            -0x1.80b2d3852d826p-3, 0x1.bbd920f09d60ap-2, 0x1.85fab65392120p-10},
+            0x1.e19c9d0f36299p-4, 0x1.7752cdcc11be8p-8, 0x1.4c535d8c76f69p-2,
+            -0x1.fe3ddaab6ca84p-5, -0x1.ffd1d08e24ec0p-2, 0x1.18d8bc91d5752p-4},
         {
-            -0x1.d6b142cdb322ap-5, -0x1.c7e25721a8fa1p-4, 0x1.033f9c90d9ca8p-2,
-            0x1.cd483002ae5f3p-4, -0x1.fc9db724263c4p-5, -0x1.793a2030ea418p-6},
+            0x1.3a55761e1ebb6p-2, 0x1.0581ccde15a40p-3, 0x1.5b2cd3db46b56p-2,
+            -0x1.57a172879ae12p-1, -0x1.a509991fc2161p-1, 0x1.fabfb4a4d8032p-2},
         {
-            0x1.91e774fd78636p-2, 0x1.06f4e3be010cdp-2, 0x1.240b10b0a9fafp-6,
-            -0x1.41ab6e0bd2986p+0, -0x1.2af92de3852a1p+0, 0x1.fdfb02a182509p-2},
+            0x1.fbf19326a2116p-3, 0x1.b02358313ce9ap-3, -0x1.063f081e8a30fp-3,
+            0x1.34a676415a954p-1, -0x1.cb8b9c02894b6p-2, -0x1.0e1aaf8667dd7p-1},
         {
-            0x1.f1db5807e1318p-10, 0x1.289e3cbccfa72p-4, 0x1.21ce78154c2d8p-5,
-            -0x1.61b4009908396p-4, -0x1.0ab1f0afe13a0p-7, 0x1.480818e080886p-3},
+            0x1.f700a42a7d57cp-2, 0x1.415ab01dde2e6p-1, 0x1.a82ca89e4e65cp-5,
+            0x1.54e12d5acfa72p-1, -0x1.4d0de84120becp+1, -0x1.34b7b0461045cp+0},
         {
-            0x1.d3f794de605bdp-6, 0x1.b30889b3ee1c6p-2, 0x1.4bb0ad7eca6a2p-4,
-            -0x1.459931825e63fp-3, 0x1.2a73585be2598p-4, 0x1.6e496ff789ca0p-1},
+            -0x1.3d473b24f28ccp-2, 0x1.aff95ae153a36p-3, 0x1.233ec2a31c88ep-2,
+            -0x1.1f3ae82e1e6d6p-2, 0x1.7e87885706303p-1, 0x1.1ad3ea9908072p+0},
         {
-            0x1.3df5101370dfap-3, -0x1.58dadd2c2c7afp-3, -0x1.bd0d216904216p-6,
-            0x1.3a085af52c9f4p+0, 0x1.9df39bdf3947cp-1, -0x1.7a8beb55475f8p-2},
+            -0x1.2cf1f18bebbc0p-2, -0x1.c423e8e49e970p-6, -0x1.37e6e19d54242p-3,
+            0x1.5762fbc3f129fp-3, 0x1.8b98f52bf4f01p+0, 0x1.029b1cafb67d4p-1},
     }},
     // axisLength
-    {0x1.893030a5da7b2p+1, 0x1.23a1a388fb3a5p+0, 0x1.0000000000000p+0},
+    {0x1.0618106ab5fa1p+2, 0x1.ce0f7a9f9832cp+0, 0x1.0000000000000p+0},
     // directionCosine, rows = axes 1 to 3
     {{
-        {0x1.2a4c26fb25adcp-3, -0x1.22bcbb023a2dfp-1, 0x1.9ecb685624ddap-1},
-        {0x1.42ad597983064p-4, 0x1.a557bdeed88f9p-1, 0x1.20134a7e1dd6dp-1},
-        {0x1.f8ee7439bbb14p-1, 0x1.290725e2ad97bp-6, -0x1.51184d3e98cb5p-3},
+        {0x1.c4b8d924bf01cp-2, -0x1.b933b20667651p-4, 0x1.c7eb8b6d67ebdp-1},
+        {-0x1.3eadef04b9870p-1, 0x1.5b225c533014ep-1, 0x1.906d1146b5b10p-2},
+        {0x1.4aada1d0e792cp-1, 0x1.744a64179ed08p-1, -0x1.dc94d3668626ap-3},
     }},
     // strike, dip, rake
-    -0x1.0d9afa31dd4e0p+0, 0x1.8de5346594977p+6, 0x1.f31ec007c0d8bp+6,
+    -0x1.8319f7673248dp+5, 0x1.9dd3609740c23p+6, 0x1.c6d539e9aa659p+6,
     // errorPlus, errorMinus
     {
-        0x1.69ac71a854cb8p-2, 0x1.430ed4474e390p-4, 0x1.8cb48cc8cbcc4p+3,
-        0x1.46844ef6b9e07p+5, 0x1.c7177ecebd6b4p+5},
+        0x1.f122d0c4682c0p+0, 0x1.60b98b916af98p-2, 0x1.3940e1780e570p+3,
+        0x1.aec148bc81df0p+2, 0x1.c73593ce73ef4p+4},
     {
-        -0x1.75ca20f8a7e77p+2, -0x1.18756d12cf6a4p-2, -0x1.ebefed6da9d4cp+5,
-        -0x1.623a1974ef874p+4, -0x1.2284e45260988p+3},
+        -0x1.c07781eedc618p+3, -0x1.275a0b43109d2p+0, -0x1.a7173069c7ca6p+5,
+        -0x1.e3146290872ccp+4, -0x1.067d1a54ef499p+6},
 };
 
 // Four measured sections that no ellipsoid fits: the fitted form has a
@@ -663,9 +727,10 @@ inline const DataSetGolden inconsistentSetGivesHyperboloid{
         -0x1.7c4afc4cc5640p+0, -0x1.4f93af1dbbb5cp+6},
 };
 
-inline const std::array<const DataSetGolden*, 8> dataSets{
+inline const std::array<const DataSetGolden*, 9> dataSets{
     &consistentFourPlanesWithoutErrors,
     &squareSystemOfThreePlanes,
+    &fourMeasuredPlanes,
     &sevenMeasuredPlanes,
     &twentyMeasuredPlanesFillTheArrays,
     &circleAsFirstSection,
@@ -965,11 +1030,39 @@ inline const SvdGolden indefiniteQuadricMatrix{
     {0x1.c499308b4543dp+1, 0x1.b5e65eb1a5bdap-1, 0x1.62c3a5b8f9eddp-1},
 };
 
-inline const std::array<const SvdGolden*, 4> decompositions{
+// The quadric of an ellipsoid symmetric about a vertical plane at 45 degrees:
+// columns 1 and 2 have squared lengths that are equal to the last bit (q = r),
+// so the pair is rotated by 45 degrees, not exchanged.
+inline const SvdGolden equalColumnsAreRotatedNotExchanged{
+    "equalColumnsAreRotatedNotExchanged", 3, 3, 3,
+    // A, by columns
+    {{
+        {0x1.3333333333333p-2, 0x1.999999999999ap-4, 0x1.999999999999ap-3},
+        {0x1.999999999999ap-4, 0x1.3333333333333p-2, 0x1.999999999999ap-3},
+        {0x1.999999999999ap-3, 0x1.999999999999ap-3, 0x1.ccccccccccccdp-1},
+    }},
+    // U, by columns
+    {{
+        {0x1.298c52d2cdcabp-2, 0x1.298c52d2cdcabp-2, 0x1.d2c5c19019640p-1},
+        {-0x1.6a09e667f3bcbp-1, 0x1.6a09e667f3bcep-1, 0x1.4000000000001p-53},
+        {-0x1.4a0ed86263ed4p-1, -0x1.4a0ed86263ed4p-1, 0x1.a4cbeed9e5941p-2},
+    }},
+    // V, by columns
+    {{
+        {0x1.298c52d2cdcaap-2, 0x1.298c52d2cdca9p-2, 0x1.d2c5c1901963fp-1},
+        {-0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1, 0x0.0p+0},
+        {-0x1.4a0ed86263ed4p-1, -0x1.4a0ed86263ed3p-1, 0x1.a4cbeed9e5941p-2},
+    }},
+    // S
+    {0x1.0709b28de2978p+0, 0x1.9999999999998p-3, 0x1.170c68fba8d50p-2},
+};
+
+inline const std::array<const SvdGolden*, 5> decompositions{
     &squareDesignMatrix,
     &overdeterminedDesignMatrix,
     &rankThreeDesignMatrix,
     &indefiniteQuadricMatrix,
+    &equalColumnsAreRotatedNotExchanged,
 };
 
 }  // namespace sectfit::golden

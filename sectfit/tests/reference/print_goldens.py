@@ -40,6 +40,16 @@ DATA_SETS = [
          "65.000000 135.000000 1.600000 0.100000 130.700000 5.000000",
          "85.000000 250.000000 2.010000 0.100000  24.400000 5.000000",
      ]),
+    ("fourMeasuredPlanes",
+     "Four measured sections with errors. The squares of the long axis' components sum "
+     "to exactly 1.0 only in the written order, so a length summed in another order "
+     "changes the rake.",
+     [
+         "35.000000 265.000000 1.620000 0.100000  52.900000 3.000000",
+         "10.000000 339.000000 1.350000 0.080000 117.900000 4.000000",
+         "62.000000 282.000000 2.990000 0.200000 151.200000 2.500000",
+         "42.000000 161.000000 2.560000 0.150000  92.300000 5.000000",
+     ]),
     ("sevenMeasuredPlanes",
      "Seven measured sections of an ellipsoid striking 178.5: an overdetermined fit whose "
      "pole comes out pointing downwards.",
@@ -97,13 +107,15 @@ DATA_SETS = [
          "35.000000 120.000000 1.700000 0.100000 160.000000 6.000000",
      ]),
     ("negativeRatioWithErrorOfItsSize",
-     "Section 2 has the ratio -1.8 and the ratio error 1.8: the fit takes it as 1.8, "
-     "and the twelve trials with its ratio moved to 0 are left out.",
+     "Section 1 has the ratio -2.18 and the ratio error 2.18: the fit takes the ratio as "
+     "2.18; the twelve trials that move it to 0 are left out (they would give finite "
+     "values, every other section getting the scale 0, and would widen the range of "
+     "axis 2 and of the dip).",
      [
-         "40.000000  30.000000  2.300000 0.100000  60.000000 5.000000",
-         "70.000000 150.000000 -1.800000 1.800000  20.000000 4.000000",
-         "55.000000 260.000000  1.600000 0.100000 130.000000 6.000000",
-         "85.000000 330.000000  2.000000 0.200000  95.000000 3.000000",
+         "40.000000 303.000000 -2.180000 2.180000 108.700000 4.100000",
+         "18.000000 310.000000  1.220000 0.170000  46.700000 2.200000",
+         "70.000000 276.000000  2.710000 0.110000 115.000000 1.800000",
+         "29.000000 267.000000  1.900000 0.020000 139.900000 1.800000",
      ]),
     ("inconsistentSetGivesHyperboloid",
      "Four measured sections that no ellipsoid fits: the fitted form has a negative "
@@ -117,7 +129,8 @@ DATA_SETS = [
 ]
 
 # Direct goldens of the decomposition: the design matrices (as the fit
-# builds them) of three data sets, and the quadric matrix of the hyperboloid.
+# builds them) of three data sets, the quadric matrix of the hyperboloid,
+# and a quadric matrix given by its rows.
 SVD_CASES = [
     ("squareDesignMatrix", "The 6 x 6 design matrix of squareSystemOfThreePlanes.",
      "squareSystemOfThreePlanes", "design"),
@@ -131,6 +144,11 @@ SVD_CASES = [
      "The quadric matrix of inconsistentSetGivesHyperboloid: for the negative eigenvalue "
      "U and V have opposite signs.",
      "inconsistentSetGivesHyperboloid", "quadric"),
+    ("equalColumnsAreRotatedNotExchanged",
+     "The quadric of an ellipsoid symmetric about a vertical plane at 45 degrees: columns "
+     "1 and 2 have squared lengths that are equal to the last bit (q = r), so the pair is "
+     "rotated by 45 degrees, not exchanged.",
+     [[0.3, 0.1, 0.2], [0.1, 0.3, 0.2], [0.2, 0.2, 0.9]], "rows"),
 ]
 
 
@@ -215,11 +233,14 @@ def print_data_set(out, name, what, rows):
 
 
 def print_svd_case(out, name, what, source, kind):
-    sections = sections_of(next(rows for n, _, rows in DATA_SETS if n == source))
-    if kind == "design":
-        columns = design_columns(sections)
+    if kind == "rows":
+        columns = [[source[r][c] for r in range(3)] for c in range(3)]
+        lda = 3
+    elif kind == "design":
+        columns = design_columns(sections_of(next(rows for n, _, rows in DATA_SETS if n == source)))
         lda = 40
     else:
+        sections = sections_of(next(rows for n, _, rows in DATA_SETS if n == source))
         tensor = ref.analyse(sections)["tensor"]
         q = ref.quadric_matrix(tensor)
         columns = [[q[r][c] for r in range(3)] for c in range(3)]
