@@ -191,19 +191,20 @@ void formatFixed(std::span<char> out, int decimals, double value, int significan
         fillAsterisks(out);
         return;
     }
-    std::array<char, 300> text{};
-    std::size_t p = 0;
-    if (negative) text[p++] = '-';
+    // Right-justified: the blanks, then the characters, straight into the field.
+    const std::size_t blanks = out.size() - length;
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(blanks), ' ');
+    std::size_t p = blanks;
+    if (negative) out[p++] = '-';
     // Digit at decimal position `k` (1-based from the first significant one).
     const auto digitAt = [&d](int k) -> char {
         if (k < 1 || k > d.count) return '0';
         return static_cast<char>('0' + d.digit[static_cast<std::size_t>(k - 1)]);
     };
-    for (int k = 1; k <= integerDigits; ++k) text[p++] = digitAt(k);
-    text[p++] = '.';
+    for (int k = 1; k <= integerDigits; ++k) out[p++] = digitAt(k);
+    out[p++] = '.';
     const int firstDecimal = isZero ? 1 : d.exponent + 1;
-    for (int k = 0; k < decimals; ++k) text[p++] = isZero ? '0' : digitAt(firstDecimal + k);
-    rightJustify(out, text.data(), p);
+    for (int k = 0; k < decimals; ++k) out[p++] = isZero ? '0' : digitAt(firstDecimal + k);
 }
 
 FieldResult parseInteger(std::string_view field, std::int16_t& value) {

@@ -93,6 +93,16 @@ TEST(FixedOutput, RoundsTheExactValueHalfUp) {
     }
 }
 
+// Guards a fault where the characters were built in a fixed buffer shorter
+// than the widest field a caller may pass.
+TEST(FixedOutput, FieldsWiderThanAnyRecord) {
+    const std::string expected = std::string(400 - 312, ' ') + "1" + std::string(308, '0') + ".00";
+    const std::string out = fixed(1.0e308, Precision::double_, 400, 2);
+    // 1e308 is held as 1000000000000000010979...: 309 digits, of which the
+    // first 16 are printed and the rest as zeros.
+    EXPECT_EQ(out, expected);
+}
+
 TEST(FixedOutput, NonFiniteValuesFillTheFieldWithAsterisks) {
     const double values[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
