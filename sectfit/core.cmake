@@ -11,7 +11,8 @@ add_library(sectfit_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/least_squares.hpp ${CMAKE_CURRENT_SOURCE_DIR}/least_squares.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ellipsoid_fit.hpp ${CMAKE_CURRENT_SOURCE_DIR}/ellipsoid_fit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/axis_orientation.hpp ${CMAKE_CURRENT_SOURCE_DIR}/axis_orientation.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.hpp ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.hpp ${CMAKE_CURRENT_SOURCE_DIR}/principal_axes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/analysis.hpp ${CMAKE_CURRENT_SOURCE_DIR}/analysis.cpp)
 target_include_directories(sectfit_core PUBLIC ${PROJECT_SOURCE_DIR})
 
 

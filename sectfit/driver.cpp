@@ -5,39 +5,20 @@
 
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
+#include "sectfit/analysis.hpp"
 #include "sectfit/arrays.hpp"
 #include "sectfit/ellipsoid_fit.hpp"
-#include "sectfit/principal_axes.hpp"
-#include "sectfit/propagate_errors.hpp"
 
 namespace sectfit {
 
 namespace {
 
 constexpr int consoleUnit = recio::consoleUnit;
-constexpr int dataUnit = recio::dataFileUnit;
 
 // Index of each error range in EllipsoidFit::errorPlus and errorMinus.
 constexpr std::size_t strikeRange = 2;
 constexpr std::size_t dipRange = 3;
 constexpr std::size_t rakeRange = 4;
-
-// The sections of the data set being analysed, as six parallel arrays of the
-// values read (angles in degrees), and the angles converted for the fit.
-// Entries beyond the section count keep values of an earlier data set and
-// are never read.
-struct SectionTable {
-    SectionArray dip{};
-    SectionArray dipDirection{};
-    SectionArray eRatio{};
-    SectionArray ratioError{};
-    SectionArray rake{};
-    SectionArray rakeError{};
-    SectionArray dipRad{};          // dip, radians
-    SectionArray dipDirAngleRad{};  // 90 - dip direction: anticlockwise from east, radians
-    SectionArray rakeAngleRad{};    // 90 - rake: the long axis from the down-dip line, radians
-    SectionArray rakeErrorRad{};    // rake error, radians
-};
 
 [[nodiscard]] constexpr std::size_t at(std::int16_t sectionNumber) {
     return static_cast<std::size_t>(sectionNumber - 1);
@@ -61,18 +42,12 @@ struct SectionTable {
 }
 
 // Reads section i from the data file, echoes it into the report, and
-// converts its angles: each is one subtraction (where there is one) and one
-// multiplication.
-void readSection(std::int16_t i, SectionTable& s) {
-    const std::size_t n = at(i);
-    recio::readFormatted(dataUnit, recio::sectionReadFormat,
-                         {s.dip[n], s.dipDirection[n], s.eRatio[n], s.ratioError[n], s.rake[n], s.rakeError[n]});
+// stores it with its angles converted.
+void readSection(std::int16_t i, SectionTable& table) {
+    const recio::PlaneSection<double> s = recio::readPlaneSection();
     recio::writeFormatted(reportUnit, sectionEchoFormat,
-                          {i, s.dip[n], s.dipDirection[n], s.eRatio[n], s.ratioError[n], s.rake[n], s.rakeError[n]});
-    s.dipRad[n] = s.dip[n] * degToRad;
-    s.dipDirAngleRad[n] = (90.0 - s.dipDirection[n]) * degToRad;
-    s.rakeAngleRad[n] = (90.0 - s.rake[n]) * degToRad;
-    s.rakeErrorRad[n] = s.rakeError[n] * degToRad;
+                          {i, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    storeSection(table, i, s);
 }
 
 // The number of the first section whose axial ratio is exactly 0, or 0 when
@@ -82,24 +57,6 @@ void readSection(std::int16_t i, SectionTable& s) {
         if (eRatio[at(i)] == 0.0) return i;
     }
     return 0;
-}
-
-// Fit, principal axes and, when wanted, the error ranges; zero ranges
-// otherwise.
-void analyse(std::int16_t sectionCount, bool errorsWanted, const SectionTable& s, EllipsoidFit& fit) {
-    const auto equationCount = static_cast<std::int16_t>(2 * sectionCount);
-    fitEllipsoid(parameterCount, maxSections, sectionCount, s.dipRad, s.dipDirAngleRad, s.rakeAngleRad,
-                 s.eRatio, equationCount, maxEquations, tolerance, fit.tensor, fit.solutionMatrix);
-    principalAxes(fit.tensor, fit.axisLength, fit.directionCosine, fit.strike, fit.dip, fit.rake);
-    if (errorsWanted) {
-        propagateErrors(parameterCount, maxSections, sectionCount, equationCount, fit.solutionMatrix,
-                        fit.axisLength, fit.tensor, s.dipRad, s.dipDirAngleRad, s.rakeAngleRad,
-                        s.rakeErrorRad, s.eRatio, s.ratioError, fit.strike, fit.dip, fit.rake,
-                        fit.errorPlus, fit.errorMinus, maxEquations);
-    } else {
-        fit.errorPlus.fill(0.0);
-        fit.errorMinus.fill(0.0);
-    }
 }
 
 // The result block of one data set: 19 lines.
@@ -130,14 +87,13 @@ void writeResultBlock(const EllipsoidFit& fit) {
 // Data set k: its heading, its sections, and its result block. A data set
 // larger than the arrays stops the program; one with a section of axial
 // ratio 0 gets a warning instead of a result block.
-void analyseDataSet(std::int16_t k, bool errorsWanted, SectionTable& sections, EllipsoidFit& fit) {
+void reportDataSet(std::int16_t k, bool errorsWanted, SectionTable& sections, EllipsoidFit& fit) {
     recio::writeListed(consoleUnit, {dataSetTextBefore, k, dataSetTextAfter});
     recio::writeListed(reportUnit, {});
     recio::writeListed(reportUnit, {dataSetHeadingText, k});
     recio::writeFormatted(reportUnit, sectionTableHeader, {});
 
-    std::int16_t sectionCount = 0;
-    recio::readFormatted(dataUnit, recio::countFormat, {sectionCount});
+    const std::int16_t sectionCount = recio::readCount();
     if (sectionCount > maxSections) {
         for (const std::string_view line : tooManySectionsLines) recio::writeListed(consoleUnit, {line});
         recio::stopProgram(1);
@@ -149,7 +105,7 @@ void analyseDataSet(std::int16_t k, bool errorsWanted, SectionTable& sections, E
         recio::writeListed(reportUnit, {zeroRatioText, zero});
         return;
     }
-    analyse(sectionCount, errorsWanted, sections, fit);
+    analyseDataSet(sectionCount, errorsWanted, sections, fit);
     writeResultBlock(fit);
 }
 
@@ -160,19 +116,18 @@ void analyseSections() {
     const bool errorsWanted = wantErrors == 'Y' || wantErrors == 'y';
 
     // The data file first: when it is missing, an existing report is kept.
-    recio::openUnit(dataUnit, recio::dataFileName, recio::OpenMode::mustExist);
+    recio::openDataFile();
     recio::openUnit(reportUnit, reportFileName, recio::OpenMode::createOrReplace);
 
-    std::int16_t setCount = 0;
-    recio::readFormatted(dataUnit, recio::countFormat, {setCount});
+    const std::int16_t setCount = recio::readCount();
     recio::writeListed(consoleUnit, {setCountTextBefore, setCount, setCountTextAfter});
 
     SectionTable sections;
     EllipsoidFit fit;
-    for (std::int16_t k = 1; k <= setCount; ++k) analyseDataSet(k, errorsWanted, sections, fit);
+    for (std::int16_t k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted, sections, fit);
 
     recio::closeUnit(reportUnit);
-    recio::closeUnit(dataUnit);
+    recio::closeDataFile();
     recio::stopProgram();
 }
 
