@@ -12,7 +12,7 @@ if(STRAIN_TESTS)
   add_library(sectfit_example_data STATIC
     tests/example_data.hpp tests/example_data.cpp
     tests/expected_output.hpp tests/expected_output.cpp)
-  target_link_libraries(sectfit_example_data PUBLIC testsupport recio)
+  target_link_libraries(sectfit_example_data PUBLIC sectfit_core testsupport recio)
 
   # Writes examples/data_for.sfd: make_example_data > examples/data_for.sfd
   add_executable(make_example_data tests/make_example_data.cpp)

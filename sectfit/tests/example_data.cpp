@@ -87,6 +87,15 @@ Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, doubl
     return s;
 }
 
+SectionTable sectionTable(const std::vector<Section>& sections) {
+    SectionTable table;
+    std::int16_t i = 0;
+    for (const Section& s : sections) {
+        storeSection(table, ++i, {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    }
+    return table;
+}
+
 std::string countRecord(int count) {
     std::string text(3, ' ');
     recio::formatInteger(std::span<char>(text), count);

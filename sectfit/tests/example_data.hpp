@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sectfit/analysis.hpp"
+
 namespace sectfit::example {
 
 using Vector = std::array<double, 3>;
@@ -70,6 +72,10 @@ struct Section {
 // `count` planes of increasing dip and turning dip direction, exactly
 // consistent, errors 0.
 [[nodiscard]] std::vector<Section> manyPlanesDataSet(int count);
+
+// The sections as the analysis takes them, stored as the driver stores the
+// sections it reads.
+[[nodiscard]] SectionTable sectionTable(const std::vector<Section>& sections);
 
 // The bytes of examples/data_for.sfd.
 [[nodiscard]] std::string exampleDataFile();

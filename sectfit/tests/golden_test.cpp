@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "sectfit/analysis.hpp"
 #include "sectfit/ellipsoid_fit.hpp"
 #include "sectfit/jacobi_svd.hpp"
 #include "sectfit/principal_axes.hpp"
@@ -49,47 +50,30 @@ void expectSame(const std::string& what, const std::array<double, Size>& actual,
     }
 }
 
-// The sections of a data set converted as the analysis driver converts
-// them: one subtraction, where there is one, then one multiplication by
-// the degree factor; ratios and their errors as read.
-struct DriverInput {
-    SectionArray dipRad{}, dipDirAngleRad{}, rakeAngleRad{}, rakeErrorRad{}, eRatio{}, ratioError{};
-};
-
-DriverInput convert(const golden::DataSetGolden& set) {
-    DriverInput in;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(set.sectionCount); ++i) {
-        const golden::Section& s = set.sections[i];
-        in.dipRad[i] = s.dip * degToRad;
-        in.dipDirAngleRad[i] = (90.0 - s.dipDirection) * degToRad;
-        in.rakeAngleRad[i] = (90.0 - s.rake) * degToRad;
-        in.rakeErrorRad[i] = s.rakeError * degToRad;
-        in.eRatio[i] = s.eRatio;
-        in.ratioError[i] = s.ratioError;
+// The sections of a data set stored as the driver stores what it reads:
+// the angles converted with one subtraction, where there is one, then one
+// multiplication by the degree factor; ratios and their errors as read.
+SectionTable sectionTable(const golden::DataSetGolden& set) {
+    SectionTable table;
+    for (std::int16_t i = 1; i <= set.sectionCount; ++i) {
+        const golden::Section& s = set.sections[static_cast<std::size_t>(i - 1)];
+        storeSection(table, i, {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
     }
-    return in;
+    return table;
 }
 
 class AnalysisGolden : public ::testing::TestWithParam<const golden::DataSetGolden*> {};
 
-// fitEllipsoid, principalAxes and propagateErrors, called as the driver
-// calls them, give every value of the reference: the tensor, the solution
+// fitEllipsoid, principalAxes and propagateErrors, in the analysis step the
+// driver runs, give every value of the reference: the tensor, the solution
 // matrix (a term whose singular value is exactly 0 left out), the axes and
 // angles, and the error ranges (trials without a defined result left out).
 TEST_P(AnalysisGolden, EveryResultEqualsTheReferenceBitForBit) {
     const golden::DataSetGolden& set = *GetParam();
     const std::int16_t n = set.sectionCount;
     const auto equationCount = static_cast<std::int16_t>(2 * n);
-    const DriverInput in = convert(set);
-
     EllipsoidFit fit;
-    fitEllipsoid(parameterCount, maxSections, n, in.dipRad, in.dipDirAngleRad, in.rakeAngleRad, in.eRatio,
-                 equationCount, maxEquations, tolerance, fit.tensor, fit.solutionMatrix);
-    principalAxes(fit.tensor, fit.axisLength, fit.directionCosine, fit.strike, fit.dip, fit.rake);
-    propagateErrors(parameterCount, maxSections, n, equationCount, fit.solutionMatrix, fit.axisLength,
-                    fit.tensor, in.dipRad, in.dipDirAngleRad, in.rakeAngleRad, in.rakeErrorRad, in.eRatio,
-                    in.ratioError, fit.strike, fit.dip, fit.rake, fit.errorPlus, fit.errorMinus,
-                    maxEquations);
+    analyseDataSet(n, true, sectionTable(set), fit);
 
     expectSame("tensor", fit.tensor, set.tensor);
     for (int k = 1; k <= equationCount; ++k) {

@@ -286,37 +286,14 @@ struct Analysis {
 };
 
 // Fits the sections, takes the principal axes and propagates the errors the
-// sections carry, with the angles converted as the driver converts them.
+// sections carry, as the program does it.
 Analysis analyse(const std::vector<example::Section>& sections) {
-    SectionArray dipRad{};
-    SectionArray dipDirAngleRad{};
-    SectionArray rakeAngleRad{};
-    SectionArray rakeErrorRad{};
-    SectionArray eRatio{};
-    SectionArray ratioError{};
     Analysis a;
     a.sectionCount = static_cast<std::int16_t>(sections.size());
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        const example::Section& s = sections[i];
-        dipRad[i] = s.dip * degToRad;
-        dipDirAngleRad[i] = (90.0 - s.dipDirection) * degToRad;
-        rakeAngleRad[i] = (90.0 - s.rake) * degToRad;
-        rakeErrorRad[i] = s.rakeError * degToRad;
-        eRatio[i] = s.eRatio;
-        ratioError[i] = s.ratioError;
-    }
-    const auto equationCount = static_cast<std::int16_t>(2 * a.sectionCount);
-    EllipsoidFit& fit = a.fit;
-    fitEllipsoid(parameterCount, maxSections, a.sectionCount, dipRad, dipDirAngleRad,
-                 rakeAngleRad, eRatio, equationCount, maxEquations, tolerance, fit.tensor,
-                 fit.solutionMatrix);
-    principalAxes(fit.tensor, fit.axisLength, fit.directionCosine, fit.strike, fit.dip, fit.rake);
-    fit.errorPlus.fill(std::numeric_limits<double>::quiet_NaN());
-    fit.errorMinus.fill(std::numeric_limits<double>::quiet_NaN());
-    propagateErrors(parameterCount, maxSections, a.sectionCount, equationCount, fit.solutionMatrix,
-                    fit.axisLength, fit.tensor, dipRad, dipDirAngleRad, rakeAngleRad, rakeErrorRad,
-                    eRatio, ratioError, fit.strike, fit.dip, fit.rake, fit.errorPlus,
-                    fit.errorMinus, maxEquations);
+    // Every range must be written by the propagation.
+    a.fit.errorPlus.fill(std::numeric_limits<double>::quiet_NaN());
+    a.fit.errorMinus.fill(std::numeric_limits<double>::quiet_NaN());
+    analyseDataSet(a.sectionCount, true, example::sectionTable(sections), a.fit);
     return a;
 }
 
