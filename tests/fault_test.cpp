@@ -209,13 +209,11 @@ TEST(ProtectedDirectory, NoFileCanBeCreated) {
         const std::string& exe;
         const char* file;
     } cases[] = {{sectinputExe, "data_for.sfd"}, {sectfitExe, "rslt.sfd"}, {ovalcastExe, "rslt.elp"}};
-    // A copy of the programs where the unprivileged user may run them,
+    // Copies of the programs where the unprivileged user may run them,
     // wherever the build lies.
     ScratchDir programs;
-    programs.allowOthers();
     for (const auto& c : cases) {
-        const auto copy = programs.path() / std::filesystem::path(c.exe).filename();
-        std::filesystem::copy_file(c.exe, copy, std::filesystem::copy_options::overwrite_existing);
+        const std::string copy = testsupport::copyRunnableByOthers(c.exe, programs);
         ScratchDir dir;
         dir.allowOthers();
         dir.writeFile("data_for.sfd", dataFile);
@@ -226,7 +224,7 @@ TEST(ProtectedDirectory, NoFileCanBeCreated) {
         fs::permissions(dir.path(), readable | enterable);
         RunOptions options;
         options.dropRoot = true;
-        const auto r = runProgram(copy.string(), dir, "N\n", options);
+        const auto r = runProgram(copy, dir, "N\n", options);
         // 125: the user cannot be changed; 126, 127: the unprivileged user
         // cannot enter the directory or run the program.
         if (r.exitStatus >= 125 && r.exitStatus <= 127) {

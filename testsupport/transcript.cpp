@@ -80,6 +80,15 @@ void ScratchDir::allowOthers() const {
                                fs::perms::others_read | fs::perms::others_exec);
 }
 
+std::string copyRunnableByOthers(const std::string& executable, const ScratchDir& dir) {
+    dir.allowOthers();
+    const fs::path copy = dir.path() / fs::path(executable).filename();
+    fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return copy.string();
+}
+
 namespace {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }

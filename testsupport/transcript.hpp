@@ -32,6 +32,11 @@ private:
     std::filesystem::path path_;
 };
 
+// A copy of `executable` in `dir`, which is made readable by others, so that
+// a program run with RunOptions::dropRoot can be started wherever the build
+// lies. Returns the copy's path.
+std::string copyRunnableByOthers(const std::string& executable, const ScratchDir& dir);
+
 // Makes a directory the process's working directory for its lifetime, for
 // tests that run a main procedure in-process.
 class WorkingDirectory {

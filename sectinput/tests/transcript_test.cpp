@@ -438,38 +438,42 @@ TEST_F(PreviousDataFile, BackupInTheWayEndsBeforeTheBanner) {
     expectBytes(dir_.readFile(dataFile), previousData, "data file");
 }
 
-TEST_F(PreviousDataFile, RefusedRenameEndsBeforeTheBanner) {
-    dir_.writeFile(dataFile, previousData);
-    dir_.allowOthers();
-    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    testsupport::RunOptions unprivileged;
-    unprivileged.dropRoot = true;
-    const auto run = testsupport::runProgram(program, dir_, "0\n", unprivileged);
-    EXPECT_EQ(run.exitStatus, 1);
-    expectBytes(
-        run.console,
-        Console().failure("? Error: Protected file error in file data_for.sfd", "  Error Code 1035, Status  000B").bytes(),
-        "console");
-    expectBytes(dir_.readFile(dataFile), previousData, "data file");
-    EXPECT_EQ(entries(), std::vector<std::string>{std::string(dataFile)});
-}
-
-// Fault guarded: a data file that its user may not write was moved aside
-// as the backup, which the next run then replaced.
-TEST_F(PreviousDataFile, UnwritableOneIsRefusedNotMovedAside) {
-    dir_.writeFile(dataFile, previousData);  // owned by another user than the program's
-    dir_.allowOthers();
-    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
-    testsupport::RunOptions unprivileged;
-    unprivileged.dropRoot = true;
-    const auto run = testsupport::runProgram(program, dir_, "0\n", unprivileged);
-    EXPECT_EQ(run.exitStatus, 1);
-    expectBytes(
-        run.console,
-        Console().failure("? Error: Protected file error in file data_for.sfd", "  Error Code 1035, Status  000B").bytes(),
-        "console");
-    expectBytes(dir_.readFile(dataFile), previousData, "data file");
-    EXPECT_EQ(entries(), std::vector<std::string>{std::string(dataFile)});
+// The program runs as an unprivileged user (when the tests run as root), so
+// that file modes refuse it as they would refuse a user:
+// - a directory it may not write in refuses the rename;
+// - a data file it may not write is refused rather than moved aside (fault
+//   guarded: such a file was kept as the backup, which the next run then
+//   replaced).
+TEST_F(PreviousDataFile, RefusedBackupEndsBeforeTheBannerAndKeepsTheFile) {
+    using std::filesystem::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms enterable = perms::owner_exec | perms::group_exec | perms::others_exec;
+    const struct {
+        const char* name;
+        perms directoryRights;
+        perms fileRights;
+    } cases[] = {
+        {"directory not writable", readOnly | enterable, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec)},
+        {"data file not writable by the user", perms::all, readOnly | perms::owner_write},
+    };
+    testsupport::ScratchDir programs;
+    const std::string runnable = testsupport::copyRunnableByOthers(program, programs);
+    for (const auto& c : cases) {
+        testsupport::ScratchDir dir;
+        dir.writeFile(dataFile, previousData);  // owned by another user than the program's
+        std::filesystem::permissions(dir.path() / dataFile, c.fileRights);
+        std::filesystem::permissions(dir.path(), c.directoryRights);
+        testsupport::RunOptions unprivileged;
+        unprivileged.dropRoot = true;
+        const auto run = testsupport::runProgram(runnable, dir, "0\n", unprivileged);
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+        expectBytes(
+            run.console,
+            Console().failure("? Error: Protected file error in file data_for.sfd", "  Error Code 1035, Status  000B").bytes(),
+            c.name);
+        expectBytes(dir.readFile(dataFile), previousData, c.name);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{std::string(dataFile)}) << c.name;
+    }
 }
 
 // Command-line options answer without touching the data file.
