@@ -25,5 +25,5 @@ if(STRAIN_TESTS)
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/fit_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden_tables.hpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden_test.cpp)
   target_link_libraries(sectfit_core_tests PRIVATE sectfit_core testsupport GTest::gtest_main)
-  gtest_discover_tests(sectfit_core_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(sectfit_core_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endif()

@@ -27,5 +27,5 @@ if(STRAIN_TESTS)
     SECTFIT_EXE="$<TARGET_FILE:sectfit>"
     EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
   add_dependencies(sectfit_transcript_tests sectfit)
-  gtest_discover_tests(sectfit_transcript_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(sectfit_transcript_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endif()

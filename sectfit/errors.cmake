@@ -9,7 +9,7 @@ if(TARGET sectfit_core)
     add_executable(sectfit_errors_tests tests/propagate_errors_test.cpp)
     # sectfit_example_data (driver.cmake) cuts the sections from a known ellipsoid.
     target_link_libraries(sectfit_errors_tests PRIVATE sectfit_core sectfit_example_data GTest::gtest_main)
-    gtest_discover_tests(sectfit_errors_tests DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(sectfit_errors_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 
   # The benchmark takes its data sets from the test data, so it needs the tests.
