@@ -276,7 +276,7 @@ def _outline(a, alpha_r, beta_r, gamma_r, difference, convention):
 #   'equal' (equal-angle case) / 'general',
 #   'circular' / 'conic' (t from arctan(B / d)),
 #   'exchanged' / 'ordered',
-#   'negative rake'.
+#   'negative' (a rake below zero).
 
 ABG = 1  # alpha, beta, gamma
 DSP = 2  # dip, strike, plunge
@@ -332,6 +332,12 @@ SAMPLES = [
     ('negativeAlphaBeyond90', DSP, '3 2 1 -120 400 30', 'general conic negative'),
     ('alphaBeyond180Answer3', 3, '3 2 1 200 -30 10', 'general conic ordered'),
     ('alphaBeyond180Answer0', 0, '3 2 1 200 -30 10', 'general conic ordered negative'),
+    # Samples whose results change when one particular rounding is left out
+    # (found by searching random samples), where the rows above do not show it.
+    ('quotientsRoundedBeforeArcTangents', ABG, '3.982 9.1 0.87 12.2 98.96 10.0', 'general conic ordered negative'),
+    ('sineOfTheRoundedAngle', ABG, '7.836 7.29 1.5 -67 -57.6 -13', 'general conic exchanged'),
+    ('tangentOfTheRoundedAngle', ABG, '2.8 9.091 5.669 -4 125.1 2.4', 'general conic ordered'),
+    ('circularSecondQuotientRounded', DSP, '8.38 1.73 8.2 59.7 -79.1 48', 'general circular exchanged'),
     # Rejections.
     ('gammaBeyondAlphaRejected', ABG, '3 2 1 30 40 40', 'rejected'),
     ('gammaMinusAlphaRejected', DSP, '3 2 1 30 40 -30', 'rejected'),
