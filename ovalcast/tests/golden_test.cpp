@@ -9,27 +9,17 @@
 // that regenerates it is at its top.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "ovalcast/project_ellipsoid.hpp"
 #include "ovalcast/tests/golden_table.hpp"
+#include "testsupport/same_bits.hpp"
 
 namespace ovalcast {
 namespace {
 
-std::string hex(float x) {
-    std::ostringstream text;
-    text << std::hexfloat << x;
-    return text.str();
-}
-
-// The same float bit for bit, so 0.0 and -0.0 differ.
 void expectSame(const char* what, float actual, float expected) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected))
-        << what << ": got " << hex(actual) << ", expected " << hex(expected);
+    EXPECT_TRUE(testsupport::sameBits(actual, expected)) << what;
 }
 
 const char* verdictName(ProjectionVerdict verdict) {

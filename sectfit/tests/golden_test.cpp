@@ -10,11 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "sectfit/analysis.hpp"
@@ -23,23 +20,13 @@
 #include "sectfit/principal_axes.hpp"
 #include "sectfit/propagate_errors.hpp"
 #include "sectfit/tests/golden_tables.hpp"
+#include "testsupport/same_bits.hpp"
 
 namespace sectfit {
 namespace {
 
-std::string hex(double x) {
-    std::ostringstream text;
-    text << std::hexfloat << x;
-    return text.str();
-}
-
-// The same double bit for bit (so 0.0 and -0.0 differ), or both NaN: the
-// sign and payload of a NaN are not part of the results.
 void expectSame(const std::string& what, double actual, double expected) {
-    const bool same = std::isnan(expected)
-                          ? std::isnan(actual)
-                          : std::bit_cast<std::uint64_t>(actual) == std::bit_cast<std::uint64_t>(expected);
-    EXPECT_TRUE(same) << what << ": got " << hex(actual) << ", expected " << hex(expected);
+    EXPECT_TRUE(testsupport::sameBits(actual, expected)) << what;
 }
 
 template <std::size_t Size>
