@@ -15,10 +15,11 @@ void storeSection(SectionTable& table, std::int16_t i, const recio::PlaneSection
     table.ratioError[n] = section.ratioError;
     table.rake[n] = section.rake;
     table.rakeError[n] = section.rakeError;
-    table.dipRad[n] = section.dip * degToRad;
-    table.dipDirAngleRad[n] = (90.0 - section.dipDirection) * degToRad;
-    table.rakeAngleRad[n] = (90.0 - section.rake) * degToRad;
-    table.rakeErrorRad[n] = section.rakeError * degToRad;
+    const SectionAngles angles = convertAngles(section.dip, section.dipDirection, section.rake, section.rakeError);
+    table.dipRad[n] = angles.dipRad;
+    table.dipDirAngleRad[n] = angles.dipDirAngleRad;
+    table.rakeAngleRad[n] = angles.rakeAngleRad;
+    table.rakeErrorRad[n] = angles.rakeErrorRad;
 }
 
 void analyseDataSet(std::int16_t sectionCount, bool errorsWanted, const SectionTable& t, EllipsoidFit& fit) {

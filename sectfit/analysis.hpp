@@ -28,8 +28,21 @@ struct SectionTable {
     SectionArray rakeErrorRad{};    // rake error, radians
 };
 
-// Stores section i (1-based) as read and converts its angles, each with one
-// subtraction (where there is one) followed by one multiplication.
+// The angles of one section in the form the fit takes them, in radians.
+struct SectionAngles {
+    double dipRad;          // dip
+    double dipDirAngleRad;  // 90 - dip direction: anticlockwise from east
+    double rakeAngleRad;    // 90 - rake: the long axis from the down-dip line
+    double rakeErrorRad;    // rake error
+};
+
+// Converts angles read in degrees, each with one subtraction (where there is
+// one) followed by one multiplication.
+[[nodiscard]] constexpr SectionAngles convertAngles(double dip, double dipDirection, double rake, double rakeError) {
+    return {dip * degToRad, (90.0 - dipDirection) * degToRad, (90.0 - rake) * degToRad, rakeError * degToRad};
+}
+
+// Stores section i (1-based) as read, with its angles converted.
 void storeSection(SectionTable& table, std::int16_t i, const recio::PlaneSection<double>& section);
 
 // fitEllipsoid, then principalAxes, then propagateErrors when the errors are

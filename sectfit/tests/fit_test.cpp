@@ -144,12 +144,7 @@ TEST(SolveLeastSquares, SquareSystemIsSolvedAndInverted) {
     const std::array<std::array<double, 4>, 3> sections{{{25.0, 10.0, 1.8, 40.0},
                                                           {60.0, 140.0, 2.6, 120.0},
                                                           {80.0, 250.0, 1.3, 15.0}}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        data.dipRad[i] = sections[i][0] * degToRad;
-        data.dipDirAngleRad[i] = (90.0 - sections[i][1]) * degToRad;
-        data.eRatio[i] = sections[i][2];
-        data.rakeAngleRad[i] = (90.0 - sections[i][3]) * degToRad;
-    }
+    for (std::size_t i = 0; i < 3; ++i) data.set(i, {sections[i][0], sections[i][1]}, sections[i][2], sections[i][3]);
     const DesignMatrix design = designOf(data);
     DesignMatrix work = design;
     std::array<double, maxEquations> rhs{};
@@ -188,12 +183,7 @@ TEST_P(SolveLeastSquaresOnePlane, GivesTheSmallestNormSolution) {
     SectionData data;
     data.count = 3;
     const std::array<std::array<double, 2>, 3> sections{{{1.5, 20.0}, {2.2, 75.0}, {1.1, 140.0}}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        data.dipRad[i] = c.dip * degToRad;
-        data.dipDirAngleRad[i] = (90.0 - c.dipDirection) * degToRad;
-        data.eRatio[i] = sections[i][0];
-        data.rakeAngleRad[i] = (90.0 - sections[i][1]) * degToRad;
-    }
+    for (std::size_t i = 0; i < 3; ++i) data.set(i, {c.dip, c.dipDirection}, sections[i][0], sections[i][1]);
     DesignMatrix design = designOf(data);
     std::array<double, maxEquations> rhs{};
     std::fill_n(rhs.begin(), 6, 1.0);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "sectfit/analysis.hpp"
 #include "sectfit/arrays.hpp"
 #include "testsupport/section_cutter.hpp"
 
@@ -73,6 +74,15 @@ struct SectionData {
     SectionArray rakeAngleRad{};
     SectionArray eRatio{};
     SectionArray shortSemiAxis{};  // true lengths, for the checks
+
+    // Section i (0-based) of the given plane, axial ratio and rake (degrees).
+    void set(std::size_t i, Plane plane, double ratio, double rake) {
+        const SectionAngles angles = convertAngles(plane.dip, plane.dipDirection, rake, 0.0);
+        dipRad[i] = angles.dipRad;
+        dipDirAngleRad[i] = angles.dipDirAngleRad;
+        rakeAngleRad[i] = angles.rakeAngleRad;
+        eRatio[i] = ratio;
+    }
 };
 
 // Cuts every plane from x'Qx = 1; with `sixDecimals` the ratio and rake are
@@ -84,10 +94,7 @@ inline SectionData cutData(const Matrix3& q, const std::vector<Plane>& planes, b
         const testsupport::CutEllipse cut = testsupport::cutSection(q, planes[i].dip, planes[i].dipDirection);
         const double ratio = sixDecimals ? testsupport::sixDecimals(cut.eRatio) : cut.eRatio;
         const double rake = sixDecimals ? testsupport::sixDecimals(cut.rake) : cut.rake;
-        data.dipRad[i] = planes[i].dip * degToRad;
-        data.dipDirAngleRad[i] = (90.0 - planes[i].dipDirection) * degToRad;
-        data.rakeAngleRad[i] = (90.0 - rake) * degToRad;
-        data.eRatio[i] = ratio;
+        data.set(i, planes[i], ratio, rake);
         data.shortSemiAxis[i] = cut.shortSemiAxis;
     }
     return data;

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "sectfit/analysis.hpp"
 #include "sectfit/arrays.hpp"
 #include "sectfit/ellipsoid_fit.hpp"
 #include "sectfit/principal_axes.hpp"
@@ -151,10 +152,11 @@ protected:
         const std::array<double, 3> dipDirection{40.0, 200.0, 310.0};
         const std::array<double, 3> rake{20.0, 75.0, 130.0};
         for (std::size_t i = 0; i < 3; ++i) {
-            dipRad[i] = dip[i] * degToRad;
-            dipDirAngleRad[i] = (90.0 - dipDirection[i]) * degToRad;
-            rakeAngleRad[i] = (90.0 - rake[i]) * degToRad;
-            rakeErrorRad[i] = 5.0 * degToRad;
+            const SectionAngles angles = convertAngles(dip[i], dipDirection[i], rake[i], 5.0);
+            dipRad[i] = angles.dipRad;
+            dipDirAngleRad[i] = angles.dipDirAngleRad;
+            rakeAngleRad[i] = angles.rakeAngleRad;
+            rakeErrorRad[i] = angles.rakeErrorRad;
             eRatio[i] = 1.5 + 0.25 * static_cast<double>(i);
             ratioError[i] = 0.1;
         }
