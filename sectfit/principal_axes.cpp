@@ -25,8 +25,9 @@ Matrix3 quadricMatrix(const Tensor& tensor) {
     return q;
 }
 
-Axes axesOfQuadric(Matrix3 quadric) {
-    const Decomposition<3, 3> svd = jacobiSvd(quadric);
+Axes axesOfQuadric(Matrix3 quadric) { return axesOfDecomposition(jacobiSvd(quadric)); }
+
+Axes axesOfDecomposition(const Decomposition<3, 3>& svd) {
     const auto& singularValues = svd.s;
 
     // Semi-axis 1/sqrt(w) along the vector of singular value w, relative to
