@@ -5,6 +5,8 @@
 #include <span>
 
 #include "recio/fields.hpp"
+#include "testsupport/geometry.hpp"
+#include "testsupport/section_cutter.hpp"
 
 namespace sectfit::example {
 
@@ -17,15 +19,9 @@ constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 double sinDeg(double degrees) { return std::sin(degrees * radiansPerDegree); }
 double cosDeg(double degrees) { return std::cos(degrees * radiansPerDegree); }
 
-double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-Vector combine(double a, const Vector& x, double b, const Vector& y) {
-    return {a * x[0] + b * y[0], a * x[1] + b * y[1], a * x[2] + b * y[2]};
-}
+using testsupport::combine;
+using testsupport::cross;
+using testsupport::dot;
 
 // Horizontal unit vector at an azimuth, and the down-dip unit vector of a
 // plane dipping towards it.
@@ -43,8 +39,6 @@ double form(const KnownEllipsoid& e, const Vector& x, const Vector& y) {
     for (const auto& [axis, length] : terms) sum += dot(x, *axis) * dot(*axis, y) / (length * length);
     return sum;
 }
-
-double roundToSixDecimals(double value) { return std::round(value * 1.0e6) / 1.0e6; }
 
 double reduceRake(double rake) {
     double r = std::fmod(rake, 180.0);
@@ -80,20 +74,17 @@ Section cutSection(const KnownEllipsoid& e, Plane plane) {
 
 Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, double rakeError) {
     Section s = cutSection(e, plane);
-    s.eRatio = roundToSixDecimals(s.eRatio);
-    s.rake = roundToSixDecimals(s.rake);
+    s.eRatio = testsupport::sixDecimals(s.eRatio);
+    s.rake = testsupport::sixDecimals(s.rake);
     s.ratioError = ratioError;
     s.rakeError = rakeError;
     return s;
 }
 
-SectionTable sectionTable(const std::vector<Section>& sections) {
-    SectionTable table;
-    std::int16_t i = 0;
-    for (const Section& s : sections) {
-        storeSection(table, ++i, {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
-    }
-    return table;
+Sections sectionsOf(const std::vector<Section>& sections) {
+    Sections read;
+    for (const Section& s : sections) read.add(s);
+    return read;
 }
 
 std::string countRecord(int count) {
