@@ -175,20 +175,45 @@ DistinctTrials::Sums DistinctTrials::responseKeepingFirst(const Move& rake, cons
     for (int c = 0; c < changes; ++c) start = std::min(start, changed[at(c)].section);
     if (changes == 0) return prefix_[at(2 * n)];
 
-    Sums sums = prefix_[at(start)];
-    const auto addFrom = [&](int r, int k, bool longAxis) {
-        for (int c = 0; c < changes; ++c) {
-            if (changed[at(c)].section == k) {
-                addEquation(sums, r, longAxis ? changed[at(c)].longRow : changed[at(c)].shortRow);
-                return;
-            }
-        }
-        const Sums& product = products_[at(r)];
-        for (std::size_t e = 0; e < sums.size(); ++e) sums[e] = sums[e] + product[e];
+    // The moved sections' equations in increasing order; the products of
+    // the data's equations between them.
+    struct Replaced {
+        int equation;
+        const DesignRow* row;
     };
-    for (int r = start; r < n; ++r) addFrom(r, r, true);
-    for (int r = n; r < 2 * n; ++r) addFrom(r, r - n, false);
+    std::array<Replaced, 4> replaced{};
+    int replacedCount = 0;
+    for (int c = 0; c < changes; ++c) {
+        replaced[at(replacedCount++)] = {changed[at(c)].section, &changed[at(c)].longRow};
+        replaced[at(replacedCount++)] = {changed[at(c)].section + n, &changed[at(c)].shortRow};
+    }
+    std::sort(replaced.begin(), replaced.begin() + replacedCount,
+              [](const Replaced& a, const Replaced& b) { return a.equation < b.equation; });
+
+    Sums sums = prefix_[at(start)];
+    int next = start;
+    for (int c = 0; c < replacedCount; ++c) {
+        addProducts(sums, next, replaced[at(c)].equation);
+        addEquation(sums, replaced[at(c)].equation, *replaced[at(c)].row);
+        next = replaced[at(c)].equation + 1;
+    }
+    addProducts(sums, next, 2 * n);
     return sums;
+}
+
+void DistinctTrials::addProducts(Sums& sums, int begin, int end) const {
+    // Twelve sums at a time, held in registers over the equations.
+    constexpr std::size_t width = 12;
+    for (std::size_t first = 0; first < sums.size(); first += width) {
+        std::array<double, width> part{};
+        for (std::size_t e = 0; e < width; ++e) part[e] = sums[first + e];
+        for (int r = begin; r < end; ++r) {
+            const Sums& product = products_[at(r)];
+#pragma GCC unroll 12
+            for (std::size_t e = 0; e < width; ++e) part[e] = part[e] + product[first + e];
+        }
+        for (std::size_t e = 0; e < width; ++e) sums[first + e] = part[e];
+    }
 }
 
 std::optional<Differences> DistinctTrials::evaluate(int k) const {
@@ -211,15 +236,18 @@ ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const 
     // order afterwards: the extremes do not depend on the split.
     constexpr std::size_t maxBlocks = 256;
     const auto count = static_cast<std::size_t>(trials.size());
-    const std::size_t blocks = std::min({count, maxBlocks, 4 * pool.size()});
+    const std::size_t blocks = std::min({count, maxBlocks, 16 * pool.size()});
     std::array<ErrorRanges, maxBlocks> partial{};
     pool.forEach(blocks, [&](std::size_t block, std::size_t) {
+        // Widened here and stored once: neighbouring blocks share cache lines.
+        ErrorRanges ranges;
         const std::size_t end = (block + 1) * count / blocks;
         for (std::size_t k = block * count / blocks; k < end; ++k) {
             if (const std::optional<Differences> difference = trials.evaluate(static_cast<int>(k))) {
-                widen(partial[block], *difference);
+                widen(ranges, *difference);
             }
         }
+        partial[block] = ranges;
     });
     ErrorRanges ranges;
     for (std::size_t block = 0; block < blocks; ++block) {
@@ -227,6 +255,12 @@ ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const 
         widen(ranges, partial[block].errorMinus);
     }
     return ranges;
+}
+
+EllipsoidFit analyseDataSetWithErrors(const Sections& sections, WorkPool& pool) {
+    EllipsoidFit result = analyseDataSet(sections, false);
+    result.errors = propagateErrorsFast(sections, result.fit, result.axes, pool);
+    return result;
 }
 
 }  // namespace sectfit

@@ -84,7 +84,11 @@ private:
     [[nodiscard]] bool hasZeroRatio(const Move& ratio) const;
     [[nodiscard]] Sums responseMovingFirst(const Move& rake, const Move& ratio) const;
     [[nodiscard]] Sums responseKeepingFirst(const Move& rake, const Move& ratio) const;
+    // sums += solutionMatrix(:, equation) * row, element by element.
     void addEquation(Sums& sums, int equation, const DesignRow& row) const;
+    // sums += the products of the data's equations begin to end - 1, in
+    // increasing order.
+    void addProducts(Sums& sums, int begin, int end) const;
 
     const Fit& fit_;
     const Axes& reported_;
@@ -109,5 +113,9 @@ private:
 // pool; the same ranges, bit for bit, whatever the number of workers.
 [[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
                                               WorkPool& pool);
+
+// fitEllipsoid, principalAxes, and the error ranges by propagateErrorsFast
+// on the pool.
+[[nodiscard]] EllipsoidFit analyseDataSetWithErrors(const Sections& sections, WorkPool& pool);
 
 }  // namespace sectfit

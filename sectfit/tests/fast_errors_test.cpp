@@ -157,38 +157,56 @@ TEST(DistinctTrials, AreOneWhenNoErrorMovesAnything) {
 // The banded threshold tests decide as the logarithms do, also right at the
 // threshold, inside the band, and for values that are not normal numbers.
 
+// Steps of a few units in the last place from a value.
+double ulpsAway(double value, int steps) {
+    for (int s = 0; s < std::abs(steps); ++s) value = std::nextafter(value, steps > 0 ? inf : 0.0);
+    return value;
+}
+
 TEST(BandedTests, DecideAsTheLogarithms) {
     const double e2 = static_cast<double>(3 * 3) * 9.9999998245167E-14 * 9.9999998245167E-14;
     const LogarithmTests exact(e2);
     const BandedTests banded(e2);
     std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> decades(-20.0, 20.0);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-1080, 1030);
     const double root = std::sqrt(e2);
-    std::vector<double> values{root, std::nextafter(root, 0.0), std::nextafter(root, 1.0), e2, 1.0, -root,
-                               std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-                               std::numeric_limits<double>::max(), inf, -inf, nan, 1e-300, 1e300};
-    for (int k = 0; k < 3000; ++k) {
-        // Near the threshold (within and around the band) and anywhere.
+
+    const auto expectAlike = [&](double p, double q, double r) {
+        if (p != 0.0 && q != 0.0) {
+            ASSERT_EQ(banded.keepsProduct(p, q), exact.keepsProduct(p, q)) << p << " " << q;
+        }
+        if (q > 0.0 && r > 0.0 && std::fabs(p) > 0.0) {
+            ASSERT_EQ(banded.rotates(p, q, r), exact.rotates(p, q, r)) << p << " " << q << " " << r;
+        }
+    };
+    // Right at the threshold, where a product and the logarithms disagree
+    // about half the time: x y, q r, p^2 and p^2 / (q r) within a few units
+    // in the last place of e2.
+    for (int k = 0; k < 5000; ++k) {
+        const double x = root * std::pow(10.0, decades(random));
+        const double q = std::pow(10.0, decades(random) / 2.0);
+        const double r = std::pow(10.0, decades(random) / 2.0);
+        for (int steps = -3; steps <= 3; ++steps) {
+            ASSERT_NO_FATAL_FAILURE(expectAlike(x, ulpsAway(e2 / x, steps), q));
+            ASSERT_NO_FATAL_FAILURE(expectAlike(ulpsAway(std::sqrt(e2 * q * r), steps), q, r));
+            ASSERT_NO_FATAL_FAILURE(expectAlike(ulpsAway(root, steps), q, ulpsAway(e2 / q, steps)));
+            ASSERT_NO_FATAL_FAILURE(expectAlike(ulpsAway(std::sqrt(q * r), steps), q, r));
+        }
+    }
+    // Within and around the band, anywhere, and values that are not normal.
+    std::vector<double> values{root, e2, 1.0, -root, std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                               inf, -inf, nan, 1e-300, 1e300};
+    for (int k = 0; k < 250; ++k) {
         values.push_back(root * (1.0 + std::ldexp(unit(random), -18)));
         values.push_back(std::ldexp(unit(random), exponent(random)));
     }
-    for (std::size_t a = 0; a < values.size(); a += 7) {
-        for (std::size_t b = 0; b < values.size(); b += 5) {
-            const double x = values[a];
-            const double y = values[b];
-            if (x != 0.0 && y != 0.0) {
-                ASSERT_EQ(banded.keepsProduct(x, y), exact.keepsProduct(x, y)) << x << " " << y;
-            }
-            // p^2 / (q r) near e2 too: q and r near 1, p near sqrt(e2).
-            const double q = std::fabs(y) > 0.0 ? std::fabs(y) : 1.0;
-            for (const double r : {q, 1.0 / q, std::fabs(x) > 0.0 ? std::fabs(x) : 2.0}) {
-                for (const double p : {x, root * std::sqrt(q * r) * (1.0 + std::ldexp(unit(random), -19))}) {
-                    if (q > 0.0 && r > 0.0 && std::fabs(p) > 0.0) {
-                        ASSERT_EQ(banded.rotates(p, q, r), exact.rotates(p, q, r)) << p << " " << q << " " << r;
-                    }
-                }
-            }
+    for (const double p : values) {
+        for (const double q : values) {
+            ASSERT_NO_FATAL_FAILURE(expectAlike(p, q, std::fabs(q) * (1.0 + std::ldexp(unit(random), -19))));
+            ASSERT_NO_FATAL_FAILURE(expectAlike(p, std::fabs(q), 1.0 / std::fabs(q)));
         }
     }
 }
