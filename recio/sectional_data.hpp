@@ -9,7 +9,6 @@
 // Every record ends with CR LF and is on disk as soon as it is written.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -24,7 +23,7 @@ inline constexpr int maxSections = 20;
 // The formats of the file's records. The reader's section format begins
 // with a blank; it reads exactly as the writer's.
 inline constexpr Format countFormat{"(i3)"};
-inline constexpr Format sectionWriteFormat{"(6f12.6)"};
+inline constexpr Format sectionFormat{"(6f12.6)"};
 inline constexpr Format sectionReadFormat{" (6f12.6)"};
 
 // One measured plane and the strain ellipse seen on it; angles in degrees.
@@ -37,14 +36,6 @@ struct PlaneSection {
     Real ratioError{};    // error of the axial ratio
     Real rake{};          // rake of the long axis from the strike direction
     Real rakeError{};     // error of the rake
-};
-
-// A data set as sectfit keeps it: at most maxSections sections, numbered
-// from 1 in the file and from 0 in `sections`.
-template <class Real>
-struct DataSet {
-    std::int16_t sectionCount = 0;
-    std::array<PlaneSection<Real>, maxSections> sections{};
 };
 
 // Writer (sectinput). Each call writes one complete record to unit 1.

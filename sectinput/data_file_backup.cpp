@@ -7,30 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "recio/record_io.hpp"
+#include "recio/failure.hpp"
 #include "recio/sectional_data.hpp"
 
 namespace sectinput {
-
-namespace {
-
-// The failure report for a backup that the system refused with `error`.
-[[noreturn]] void failBackup(int error, const std::string& dataFile) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            throw recio::IoFailure(recio::FailureClass::protectedFile, recio::code::accessRefused, dataFile);
-        case ENOSPC:
-        case EDQUOT:
-            throw recio::IoFailure(recio::FailureClass::deviceFull, recio::code::deviceFull, dataFile);
-        default:
-            // For example a directory of the backup's name.
-            throw recio::IoFailure(recio::FailureClass::hardData, recio::code::otherSystemFailure, dataFile);
-    }
-}
-
-}  // namespace
 
 void backUpPreviousDataFile() {
     const std::string dataFile(recio::dataFileName);
@@ -47,11 +27,16 @@ void backUpPreviousDataFile() {
     // A data file that may not be written is refused as its replacement
     // would be. Moving it aside instead would let the next run replace the
     // backup, and the file protected by its user would be lost.
-    if (::access(dataFile.c_str(), W_OK) != 0) failBackup(errno, dataFile);
+    // The failures are those of creating the new file.
+    if (::access(dataFile.c_str(), W_OK) != 0) {
+        throw recio::systemFailure(recio::SystemRequest::create, errno, dataFile);
+    }
 
     // rename replaces an older backup in one step and never follows a link
     // of the backup's name; if it fails, the data file is where it was.
-    if (std::rename(dataFile.c_str(), backupFile.c_str()) != 0) failBackup(errno, dataFile);
+    if (std::rename(dataFile.c_str(), backupFile.c_str()) != 0) {
+        throw recio::systemFailure(recio::SystemRequest::create, errno, dataFile);
+    }
 }
 
 }  // namespace sectinput
