@@ -70,6 +70,10 @@ constexpr ValueKind kindOf() {
     }
 }
 
+// The kinds of the values or targets of a call, in order.
+template <class... Types>
+inline constexpr std::array<ValueKind, sizeof...(Types)> kindsOf{kindOf<Types>()...};
+
 enum class Direction { output, input };
 
 // Matches the field items of `format`, in order, with `kinds`.
@@ -118,42 +122,32 @@ consteval void refuse(Mismatch m) {
 // targets of an input call.
 template <OutputValueType... Values>
 [[nodiscard]] constexpr Mismatch outputMismatch(const Format& format) {
-    return detail::firstMismatch(format, std::array<detail::ValueKind, sizeof...(Values)>{detail::kindOf<Values>()...},
-                                 detail::Direction::output);
+    return detail::firstMismatch(format, detail::kindsOf<Values...>, detail::Direction::output);
 }
 template <InputTargetType... Targets>
 [[nodiscard]] constexpr Mismatch inputMismatch(const Format& format) {
-    return detail::firstMismatch(format, std::array<detail::ValueKind, sizeof...(Targets)>{detail::kindOf<Targets>()...},
-                                 detail::Direction::input);
+    return detail::firstMismatch(format, detail::kindsOf<Targets...>, detail::Direction::input);
 }
 
-// A format matched, at compile time, with the values of one output call. It
-// refers to the format, which must be a constant of static storage.
+// A format matched, at compile time, with the types of the values or
+// targets of one call. It refers to the format, which must be a constant of
+// static storage (a namespace-scope or static constexpr Format).
+template <detail::Direction direction, class... Types>
+class CheckedFormat {
+public:
+    consteval CheckedFormat(const Format& format)  // NOLINT(google-explicit-constructor): converts at the call
+        : format_(&format) {
+        detail::refuse(detail::firstMismatch(format, detail::kindsOf<Types...>, direction));
+    }
+    [[nodiscard]] constexpr const Format& format() const { return *format_; }
+
+private:
+    const Format* format_;
+};
+
 template <OutputValueType... Values>
-class OutputFormat {
-public:
-    consteval OutputFormat(const Format& format)  // NOLINT(google-explicit-constructor): converts at the call
-        : format_(&format) {
-        detail::refuse(outputMismatch<Values...>(format));
-    }
-    [[nodiscard]] constexpr const Format& format() const { return *format_; }
-
-private:
-    const Format* format_;
-};
-
-// A format matched, at compile time, with the targets of one input call.
+using OutputFormat = CheckedFormat<detail::Direction::output, Values...>;
 template <InputTargetType... Targets>
-class InputFormat {
-public:
-    consteval InputFormat(const Format& format)  // NOLINT(google-explicit-constructor): converts at the call
-        : format_(&format) {
-        detail::refuse(inputMismatch<Targets...>(format));
-    }
-    [[nodiscard]] constexpr const Format& format() const { return *format_; }
-
-private:
-    const Format* format_;
-};
+using InputFormat = CheckedFormat<detail::Direction::input, Targets...>;
 
 }  // namespace recio
