@@ -177,12 +177,24 @@ int writeOutput(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+CLI::Validator seedValidator() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            std::uint64_t seed = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, seed);
+            const bool whole = !text.empty() && text[0] != '-' && error == std::errc{} && stop == end;
+            return whole ? std::string() : std::string("the seed is a whole number from 0 to 2^64 - 1");
+        },
+        "S");
+}
+
 void addCutCommand(CLI::App& app, CommandAction& action) {
     auto* cut = app.add_subcommand("cut", "Cut synthetic sections from a known ellipsoid.");
     cut->footer(
         "Each plane's central section gives the axial ratio (long over short) and the rake of its long axis. "
         "Plane attitudes are rounded to the six decimals of the data file before the section is cut. "
-        "Example: strain cut --ellipsoid 3:2:1 --attitude 120/40/65 --random-planes 8 --noise ratio=0.05,rake=5");
+        "Example: strain cut --ellipsoid 3:2:1 --attitude 120/40/65 --random-planes 8 --noise ratio=0.05,rake=5\n");
     auto options = std::make_shared<CutOptions>();
     cut->add_option("--ellipsoid", options->ellipsoid, "Axis lengths X:Y:Z, X >= Y >= Z > 0")
         ->required()
@@ -202,7 +214,9 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
                     "the error columns hold them")
         ->type_name("ratio=FRACTION,rake=DEGREES");
     cut->add_option("--sets", options->sets, "Number of data sets")->type_name("K")->check(CLI::Range(1, 999));
-    cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")->type_name("S");
+    cut->add_option("--seed", options->seed, "Seed of the random planes and the noise (default 1)")
+        ->type_name("S")
+        ->check(seedValidator());
     cut->add_option("--format", options->format, "Output format (default sfd, or csv for -o FILE.csv)")
         ->check(CLI::IsMember({"sfd", "csv"}));
     cut->add_option("-o,--output", options->output, "Output file (default: standard output)")->type_name("FILE");
