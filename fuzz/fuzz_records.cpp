@@ -29,11 +29,11 @@ void readEveryFormat(int unit) {
         recio::readFormatted(unit, recio::countFormat, n);
         recio::readFormatted(unit, ovalcast::answerFormat, n);
         recio::readFormatted(unit, recio::sectionReadFormat, d[0], d[1], d[2], d[3], d[4], d[5]);
-        recio::readFormatted(unit, recio::sectionFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
+        recio::readFormatted(unit, recio::sectionWriteFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
         // Echo what was read: no value may print as text other than digits,
         // signs, points, blanks or asterisks.
         recio::writeFormatted(2, sectfit::sectionEchoFormat, n, d[0], d[1], d[2], d[3], d[4], d[5]);
-        recio::writeFormatted(2, recio::sectionFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
+        recio::writeFormatted(2, recio::sectionWriteFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
     }
 }
 

@@ -15,4 +15,11 @@ void writeListed(int unit, std::span<const ListItem> items) {
     editor::writeListed(items, [unit](std::string_view record) { writeRecord(unit, record); });
 }
 
+void appendFormatted(std::string& out, const Format& format, std::span<const OutputValue> values) {
+    editor::writeFormatted(format, values, [&out](std::string_view record) {
+        out += record;
+        out += fileLineEnd;
+    });
+}
+
 }  // namespace recio::detail

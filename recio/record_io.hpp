@@ -13,6 +13,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -35,6 +36,7 @@ namespace detail {
 void writeFormatted(int unit, const Format& format, std::span<const OutputValue> values);
 void readFormatted(int unit, const Format& format, std::span<const InputTarget> targets);
 void writeListed(int unit, std::span<const ListItem> items);
+void appendFormatted(std::string& out, const Format& format, std::span<const OutputValue> values);
 
 template <OutputValueType T>
 constexpr OutputValue outputValue(T value) {
@@ -62,6 +64,15 @@ template <OutputValueType... Values>
 void writeFormatted(int unit, OutputFormat<std::type_identity_t<Values>...> format, const Values&... values) {
     const std::array<OutputValue, sizeof...(Values)> list{detail::outputValue(values)...};
     detail::writeFormatted(unit, format.format(), list);
+}
+
+// The records writeFormatted would write to a file, each with its CR LF,
+// appended to `out`: a file built in memory is byte for byte the file
+// written through a unit.
+template <OutputValueType... Values>
+void appendFormatted(std::string& out, OutputFormat<std::type_identity_t<Values>...> format, const Values&... values) {
+    const std::array<OutputValue, sizeof...(Values)> list{detail::outputValue(values)...};
+    detail::appendFormatted(out, format.format(), list);
 }
 
 // Reads the next record(s) of the unit into the targets, as the format says.

@@ -9,7 +9,8 @@ void createDataFile() { openUnit(dataFileUnit, dataFileName, OpenMode::createOrR
 void writeCount(std::int16_t count) { writeFormatted(dataFileUnit, countFormat, count); }
 
 void writePlaneSection(const PlaneSection<float>& s) {
-    writeFormatted(dataFileUnit, sectionFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError);
+    writeFormatted(dataFileUnit, sectionWriteFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake,
+                   s.rakeError);
 }
 
 void closeDataFile() { closeUnit(dataFileUnit); }

@@ -21,9 +21,10 @@ inline constexpr int dataFileUnit = 1;
 inline constexpr int maxSections = 20;
 
 // The formats of the file's records. The reader's section format begins
-// with a blank; it reads exactly as the writer's.
+// with a blank; it reads exactly as the writer's, with which sectinput also
+// reads the sections typed on the console.
 inline constexpr Format countFormat{"(i3)"};
-inline constexpr Format sectionFormat{"(6f12.6)"};
+inline constexpr Format sectionWriteFormat{"(6f12.6)"};
 inline constexpr Format sectionReadFormat{" (6f12.6)"};
 
 // One measured plane and the strain ellipse seen on it; angles in degrees.

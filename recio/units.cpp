@@ -175,11 +175,10 @@ void writeConsoleRecord(std::string_view record) {
 // the operating system as soon as it is complete. If the write fails, the
 // file is cut back to its last complete record.
 void writeFileRecord(FileUnit& u, std::string_view record) {
-    std::array<char, Format::maxRecordLength + 2> bytes{};
+    std::array<char, Format::maxRecordLength + fileLineEnd.size()> bytes{};
     std::memcpy(bytes.data(), record.data(), record.size());
-    bytes[record.size()] = '\r';
-    bytes[record.size() + 1] = '\n';
-    const std::size_t total = record.size() + 2;
+    std::memcpy(bytes.data() + record.size(), fileLineEnd.data(), fileLineEnd.size());
+    const std::size_t total = record.size() + fileLineEnd.size();
     std::size_t done = 0;
     while (done < total) {
         const ssize_t n = ::write(u.fd, bytes.data() + done, total - done);

@@ -21,6 +21,9 @@ inline constexpr int consoleUnit = 0;
 inline constexpr std::size_t maxInputRecordLength = 132;
 inline constexpr std::string_view consoleFileName = "USER";
 
+// What follows every record in a file.
+inline constexpr std::string_view fileLineEnd = "\r\n";
+
 enum class OpenMode { mustExist, createOrReplace };
 
 // Connects unit 1 or 2 to a file in the current directory.

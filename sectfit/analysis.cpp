@@ -29,7 +29,7 @@ void analyseDataSet(std::int16_t sectionCount, bool errorsWanted, const SectionT
     principalAxes(fit.tensor, fit.axisLength, fit.directionCosine, fit.strike, fit.dip, fit.rake);
     if (errorsWanted) {
         propagateErrors(parameterCount, maxSections, sectionCount, equationCount, fit.solutionMatrix,
-                        fit.axisLength, fit.tensor, t.dipRad, t.dipDirAngleRad, t.rakeAngleRad, t.rakeErrorRad,
+                        fit.axisLength, fit.directionCosine, fit.tensor, t.dipRad, t.dipDirAngleRad, t.rakeAngleRad, t.rakeErrorRad,
                         t.eRatio, t.ratioError, fit.strike, fit.dip, fit.rake, fit.errorPlus, fit.errorMinus,
                         maxEquations);
     } else {

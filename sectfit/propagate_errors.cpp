@@ -2,7 +2,8 @@
 // ratio of one section by their errors, rebuilds the fit equations for the
 // moved data, corrects the fitted coefficients by one linearised
 // least-squares step with the solution matrix of the fit, and takes the axes
-// of the corrected quadric exactly as the reported ones were taken. The
+// of the corrected quadric exactly as the reported ones were taken, each
+// axis pointed as the reported one before its angles are taken. The
 // extremes of (reported - trial) over all trials are the error ranges.
 #include "sectfit/propagate_errors.hpp"
 
@@ -10,9 +11,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "sectfit/axis_orientation.hpp"
 #include "sectfit/least_squares.hpp"
 #include "sectfit/principal_axes.hpp"
 #include "sectfit/relative_scales.hpp"
+#include "sectfit/row_vectors.hpp"
 #include "sectfit/section_frames.hpp"
 
 namespace sectfit {
@@ -35,6 +38,7 @@ struct TrialSizes {
 struct Reported {
     double axis1;
     double axis2;
+    Matrix3 directionCosine;
     double strike;
     double dip;
     double rake;
@@ -113,6 +117,10 @@ public:
         if (trialDirectionCosine(3, 1) == 0.0 && trialDirectionCosine(3, 2) == 0.0) {
             return false;
         }
+        // The angles of the axes as the report points them. Rows that need
+        // no turning give the angles axesOfQuadric gave.
+        axisOrientation(turnedToReported(trialDirectionCosine, reported_.directionCosine),
+                        trialStrike, trialDip, trialRake);
 
         difference[0] = reported_.axis1 - trialAxisLength[0];
         difference[1] = reported_.axis2 - trialAxisLength[1];
@@ -175,15 +183,28 @@ private:
 
 }  // namespace
 
+Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
+    Matrix3 turned = trial;
+    for (const std::int16_t row : {std::int16_t{1}, std::int16_t{3}}) {
+        if (rowDot(trial, row, reported, row) < 0.0) {
+            for (int c = 1; c <= 3; ++c) {
+                turned(row, c) = -trial(row, c);
+            }
+        }
+    }
+    return turned;
+}
+
 // The three sizes that are only handed on are named apart from the constants
 // of the same names, which bound the arrays.
 void propagateErrors(std::int16_t parameterCountArg, std::int16_t maxSectionsArg,
                      std::int16_t sectionCount, std::int16_t equationCount,
                      const SolutionMatrix& solutionMatrix, const std::array<double, 3>& axisLength,
-                     const Tensor& tensor, const SectionArray& dipRad,
-                     const SectionArray& dipDirAngleRad, const SectionArray& rakeAngleRad,
-                     const SectionArray& rakeErrorRad, const SectionArray& eRatio,
-                     const SectionArray& ratioError, double strike, double dip, double rake,
+                     const Matrix3& directionCosine, const Tensor& tensor,
+                     const SectionArray& dipRad, const SectionArray& dipDirAngleRad,
+                     const SectionArray& rakeAngleRad, const SectionArray& rakeErrorRad,
+                     const SectionArray& eRatio, const SectionArray& ratioError, double strike,
+                     double dip, double rake,
                      std::array<double, 5>& errorPlus, std::array<double, 5>& errorMinus,
                      std::int16_t maxEquationsArg) {
     errorPlus.fill(0.0);
@@ -195,7 +216,8 @@ void propagateErrors(std::int16_t parameterCountArg, std::int16_t maxSectionsArg
     TrialEvaluator evaluator(TrialSizes{parameterCountArg, maxSectionsArg, sectionCount,
                                         equationCount, maxEquationsArg},
                              solutionMatrix, tensor, dipRad, dipDirAngleRad,
-                             Reported{axisLength[0], axisLength[1], strike, dip, rake});
+                             Reported{axisLength[0], axisLength[1], directionCosine, strike,
+                                      dip, rake});
     SectionArray trialRakeAngle{};
     SectionArray trialRatio{};
     Differences difference{};

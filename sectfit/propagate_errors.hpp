@@ -11,7 +11,13 @@ namespace sectfit {
 // Moves rakes and axial ratios by their errors, re-evaluates the ellipsoid by
 // one linearised correction with the solution matrix, and records the
 // extreme differences (reported value - trial value). Index 0..4 of the
-// errors: axis 1 length, axis 2 length, strike, dip, rake.
+// errors: axis 1 length, axis 2 length, strike, dip, rake. axisLength,
+// directionCosine, strike, dip and rake are those principalAxes gave for
+// the tensor.
+//
+// A trial's angles are taken from its axes turned to the reported ones
+// (turnedToReported), so that a vector that the decomposition delivers with
+// the other sign does not count as a change of attitude.
 //
 // errorPlus(k) >= 0 is the largest difference, errorMinus(k) <= 0 the
 // smallest; the angle differences are reduced by reduceAngleDifference.
@@ -26,12 +32,21 @@ namespace sectfit {
 void propagateErrors(std::int16_t parameterCount, std::int16_t maxSections,
                      std::int16_t sectionCount, std::int16_t equationCount,
                      const SolutionMatrix& solutionMatrix, const std::array<double, 3>& axisLength,
-                     const Tensor& tensor, const SectionArray& dipRad,
-                     const SectionArray& dipDirAngleRad, const SectionArray& rakeAngleRad,
-                     const SectionArray& rakeErrorRad, const SectionArray& eRatio,
-                     const SectionArray& ratioError, double strike, double dip, double rake,
+                     const Matrix3& directionCosine, const Tensor& tensor,
+                     const SectionArray& dipRad, const SectionArray& dipDirAngleRad,
+                     const SectionArray& rakeAngleRad, const SectionArray& rakeErrorRad,
+                     const SectionArray& eRatio, const SectionArray& ratioError, double strike,
+                     double dip, double rake,
                      std::array<double, 5>& errorPlus, std::array<double, 5>& errorMinus,
                      std::int16_t maxEquations);
+
+// A trial's direction cosines (rows = axes 1 to 3) compared with the
+// reported ones as axes, not as signed vectors: row 1 (the long axis) and
+// row 3 (the pole) are each negated when rowDot with the same row of
+// `reported` is below 0; row 2 is returned as it is. Reversing the long axis
+// turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
+// which reduceAngleDifference does not undo.
+[[nodiscard]] Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported);
 
 // Difference of two axial directions in degrees, reduced to [-90, 90], so
 // that directions are compared modulo 180. The bounds are inclusive: 90

@@ -65,11 +65,11 @@ std::int16_t enterCount() {
 // file record all have the format of the data file's section records.
 void enterPlaneSection() {
     recio::PlaneSection<float> s;
-    recio::readFormatted(recio::consoleUnit, recio::sectionFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError,
-                         s.rake, s.rakeError);
+    recio::readFormatted(recio::consoleUnit, recio::sectionWriteFormat, s.dip, s.dipDirection, s.eRatio,
+                         s.ratioError, s.rake, s.rakeError);
     show(echoHeading);
-    recio::writeFormatted(recio::consoleUnit, recio::sectionFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError,
-                          s.rake, s.rakeError);
+    recio::writeFormatted(recio::consoleUnit, recio::sectionWriteFormat, s.dip, s.dipDirection, s.eRatio,
+                          s.ratioError, s.rake, s.rakeError);
     recio::writePlaneSection(s);
 }
 

@@ -41,7 +41,7 @@ std::string describe(const Format& format) {
 TEST(FormatText, TheProgramsFormatsParseIntoTheirItems) {
     EXPECT_EQ(describe(sectfit::answerFormat), "A1");
     EXPECT_EQ(describe(countFormat), "I3");
-    EXPECT_EQ(describe(sectionFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(sectionWriteFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
     EXPECT_EQ(describe(sectionReadFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
     EXPECT_EQ(describe(sectfit::sectionTableHeader),
               "/ '  side  ' '  Dip  ' '    direction' '     e Ratio' '      error' '      Rake' '          error'");
@@ -85,7 +85,7 @@ static_assert(outputMismatch<short, double, double, double, double, double, doub
               Mismatch::none);
 static_assert(outputMismatch<>(sectfit::sectionTableHeader) == Mismatch::none);
 static_assert(outputMismatch<int, float, float, float, float>(ovalcast::resultRowFormat) == Mismatch::none);
-static_assert(outputMismatch<float, float, float, float, float, float>(sectionFormat) == Mismatch::none);
+static_assert(outputMismatch<float, float, float, float, float, float>(sectionWriteFormat) == Mismatch::none);
 static_assert(inputMismatch<char>(sectfit::answerFormat) == Mismatch::none);
 static_assert(inputMismatch<std::int16_t>(ovalcast::answerFormat) == Mismatch::none);
 static_assert(inputMismatch<double, double, double, double, double, double>(sectionReadFormat) == Mismatch::none);

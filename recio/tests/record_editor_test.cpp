@@ -71,7 +71,7 @@ TEST(FormattedOutput, EachValuePrintsWithItsOwnPrecision) {
               Records{"    3  -30.000000    2.000000    1.000000    3.141593"});
     // A float keeps 7 significant digits, a double 16; a value too wide for
     // its field fills it with asterisks; -0 prints without a sign.
-    EXPECT_EQ(formatted(sectionFormat, {123.456789F, 123.456789, 1000.0F, 99999.9999994, 100000.0, -0.0}),
+    EXPECT_EQ(formatted(sectionWriteFormat, {123.456789F, 123.456789, 1000.0F, 99999.9999994, 100000.0, -0.0}),
               Records{"  123.456800  123.456789 1000.00000099999.999999************     .000000"});
     constexpr Format narrow{"(i3,f9.4)"};
     EXPECT_EQ(formatted(narrow, {1000L, -1000.0}), Records{std::string(12, '*')});
@@ -160,7 +160,7 @@ TEST(FormattedInput, SectionFieldsWithCommasBlanksAndShortLines) {
 
 TEST(FormattedInput, FloatTargetsAreRoundedOnceFromTheText) {
     std::array<float, 6> s{};
-    read(sectionFormat, {"30.123456,0.1,16777217.,1.23456789"}, {&s[0], &s[1], &s[2], &s[3], &s[4], &s[5]});
+    read(sectionWriteFormat, {"30.123456,0.1,16777217.,1.23456789"}, {&s[0], &s[1], &s[2], &s[3], &s[4], &s[5]});
     EXPECT_EQ(s, (std::array<float, 6>{30.123456F, 0.1F, 16777216.0F, 1.23456789F, 0.0F, 0.0F}));
 }
 

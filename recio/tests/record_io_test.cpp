@@ -101,6 +101,27 @@ TEST_F(Units, RecordsInAFileEndWithCrLf) {
               "   DATA SET Number " + std::string(12, ' ') + "1\r\n \r\n 1\r\n\r\n  2\r\n");
 }
 
+TEST_F(Units, AFileBuiltInMemoryIsTheFileWrittenThroughAUnit) {
+    static constexpr Format heading{"(//' Dip (principle plane) =    ',f9.4,' degrees')"};
+    // A format is checked against the values where it is called, so each
+    // call is written out for the unit and for memory.
+    runInProcess("", [] {
+        openUnit(2, "out.txt", OpenMode::createOrReplace);
+        writeFormatted(2, countFormat, 2);
+        writeFormatted(2, sectionWriteFormat, 30.123456F, -0.25F, 1.23456789F, 0.05F, 179.9999F, 0.0F);
+        writeFormatted(2, heading, -45.0);
+        closeUnit(2);
+    });
+    std::string memory = "kept";
+    appendFormatted(memory, countFormat, 2);
+    appendFormatted(memory, sectionWriteFormat, 30.123456F, -0.25F, 1.23456789F, 0.05F, 179.9999F, 0.0F);
+    appendFormatted(memory, heading, -45.0);
+    EXPECT_EQ(memory, "kept" + dir_.readFile("out.txt"));
+    EXPECT_EQ(memory,
+              "kept  2\r\n   30.123460    -.250000    1.234568     .050000  179.999900     .000000\r\n\r\n\r\n"
+              " Dip (principle plane) =     -45.0000 degrees\r\n");
+}
+
 TEST_F(Units, CreateOrReplaceEmptiesTheFileAndRecordsAreOnDiskAtOnce) {
     dir_.writeFile("out.txt", "old contents\r\n");
     const auto r = runInProcess("", [this] {
@@ -210,7 +231,7 @@ TEST_F(Units, FailureReports) {
     };
     void (*const sectionFromConsole)() = [] {
         std::array<float, 6> v{};
-        readFormatted(consoleUnit, sectionFormat, v[0], v[1], v[2], v[3], v[4], v[5]);
+        readFormatted(consoleUnit, sectionWriteFormat, v[0], v[1], v[2], v[3], v[4], v[5]);
     };
     const struct {
         const char* name;

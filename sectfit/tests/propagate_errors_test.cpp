@@ -68,6 +68,56 @@ TEST(ReduceAngleDifferenceNaN, StaysNaN) {
 }
 
 // ---------------------------------------------------------------------------
+// A trial's axes turned to the reported ones: rows 1 and 3 reversed where
+// they point away from the reported rows, strictly; row 2 never.
+
+Matrix3 rows(const std::array<std::array<double, 3>, 3>& r) {
+    Matrix3 m{};
+    for (int k = 1; k <= 3; ++k) {
+        for (int c = 1; c <= 3; ++c) {
+            m(k, c) = r[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c - 1)];
+        }
+    }
+    return m;
+}
+
+TEST(TurnedToReported, ReversesTheLongAxisAndThePoleWherePointingAway) {
+    // Reported: long axis, intermediate axis, pole of a plane dipping 30.
+    const double c = std::sqrt(3.0) / 2.0;
+    const Matrix3 reported = rows({{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}});
+    const struct {
+        const char* name;
+        std::array<std::array<double, 3>, 3> trial;
+        std::array<std::array<double, 3>, 3> turned;
+    } cases[] = {
+        {"as reported", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"long axis reversed", {{{0.1, -0.99, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-0.1, 0.99, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"pole reversed", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"both reversed", {{{0.0, -1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{-0.0, 1.0, -0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"intermediate axis is not compared", {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}}},
+        // Perpendicular rows are kept; the smallest negative product turns.
+        {"perpendicular long axis is kept", {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"just pointing away", {{{1.0, -1e-300, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-1.0, 1e-300, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const Matrix3 turned = turnedToReported(rows(t.trial), reported);
+        const Matrix3 expected = rows(t.turned);
+        for (std::size_t e = 0; e < turned.values.size(); ++e) {
+            EXPECT_EQ(std::signbit(turned.values[e]), std::signbit(expected.values[e])) << "element " << e;
+            EXPECT_EQ(turned.values[e], expected.values[e]) << "element " << e;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Order and number of the trials.
 
 class ForEachTrial : public ::testing::TestWithParam<std::int16_t> {};
@@ -187,8 +237,14 @@ protected:
         ranges.plus.fill(std::numeric_limits<double>::quiet_NaN());
         ranges.minus.fill(std::numeric_limits<double>::quiet_NaN());
         const std::array<double, 3> axisLength{reported[0], reported[1], 1.0};
+        std::array<double, 3> fittedLength{};
+        Matrix3 directionCosine{};
+        double strike = 0.0;
+        double dip = 0.0;
+        double rake = 0.0;
+        principalAxes(tensor, fittedLength, directionCosine, strike, dip, rake);
         propagateErrors(parameterCount, maxSections, sectionCount, 2 * sectionCount,
-                        solutionMatrix, axisLength, tensor, dipRad, dipDirAngleRad, rakeAngleRad,
+                        solutionMatrix, axisLength, directionCosine, tensor, dipRad, dipDirAngleRad, rakeAngleRad,
                         rakeErrorRad, eRatio, ratioError, reported[2], reported[3], reported[4],
                         ranges.plus, ranges.minus, maxEquations);
         return ranges;
@@ -385,12 +441,18 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
     }
 }
 
+// Fault guarded for the rake: four trials of the measured data deliver the
+// long axis pointing away from the reported one, which turned their rake r
+// into 180 - r and made the rake's -error -63.5 degrees. Compared as axes,
+// no trial moves the long axis by more than 20 degrees, nor the rake.
 TEST(CutFromKnownEllipsoid, MeasuredDataGiveValidRanges) {
     const Analysis a = analyse(example::measuredDataSet());
     expectValidRanges(a.fit);
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_GT(a.fit.errorPlus[k] - a.fit.errorMinus[k], 0.0) << "quantity " << k + 1;
     }
+    EXPECT_LT(a.fit.errorPlus[4], 20.0);
+    EXPECT_GT(a.fit.errorMinus[4], -20.0);
 }
 
 // A ratio error equal to the ratio moves that ratio to 0 in one trial and to
