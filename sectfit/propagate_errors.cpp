@@ -2,7 +2,8 @@
 // ratio of one section by their errors, rebuilds the fit equations for the
 // moved data, corrects the fitted coefficients by one linearised
 // least-squares step with the solution matrix of the fit, and takes the axes
-// of the corrected quadric exactly as the reported ones were taken. The
+// of the corrected quadric exactly as the reported ones were taken, each
+// axis pointed as the reported one before its angles are taken. The
 // extremes of (reported - trial) over all trials are the error ranges.
 #include "sectfit/propagate_errors.hpp"
 
@@ -10,8 +11,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "sectfit/axis_orientation.hpp"
 #include "sectfit/least_squares.hpp"
 #include "sectfit/principal_axes.hpp"
+#include "sectfit/row_vectors.hpp"
 
 namespace sectfit {
 namespace {
@@ -63,6 +66,16 @@ namespace {
 
 }  // namespace
 
+Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
+    Matrix3 turned = trial;
+    for (const int row : {0, 2}) {
+        if (rowDot(trial.row(row), reported.row(row)) < 0.0) {
+            for (int c = 0; c < 3; ++c) turned(row, c) = -trial(row, c);
+        }
+    }
+    return turned;
+}
+
 TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
 
@@ -91,13 +104,16 @@ std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) con
     if (axes.directionCosine(2, 0) == 0.0 && axes.directionCosine(2, 1) == 0.0) {
         return std::nullopt;
     }
+    // The angles of the axes as the report points them. Rows that need no
+    // turning give the angles axesOfQuadric gave.
+    const Orientation turned = axisOrientation(turnedToReported(axes.directionCosine, reported_.directionCosine));
 
     Differences difference{};
     difference[ErrorRanges::axis1] = reported_.axisLength[0] - axes.axisLength[0];
     difference[ErrorRanges::axis2] = reported_.axisLength[1] - axes.axisLength[1];
-    difference[ErrorRanges::strike] = reduceAngleDifference(reported_.strike - axes.strike);
-    difference[ErrorRanges::dip] = reduceAngleDifference(reported_.dip - axes.dip);
-    difference[ErrorRanges::rake] = reduceAngleDifference(reported_.rake - axes.rake);
+    difference[ErrorRanges::strike] = reduceAngleDifference(reported_.strike - turned.strike);
+    difference[ErrorRanges::dip] = reduceAngleDifference(reported_.dip - turned.dip);
+    difference[ErrorRanges::rake] = reduceAngleDifference(reported_.rake - turned.rake);
     if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
         return std::nullopt;
     }

@@ -1,0 +1,86 @@
+#pragma once
+
+// A persistent pool of worker threads that shares the indices of a loop among
+// them. The threads are started once and wait between loops, so a loop of a
+// few hundred microseconds of work does not pay for starting and joining
+// threads.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace sectfit {
+
+// STRAIN_THREADS from the environment when it is a positive integer, else
+// std::thread::hardware_concurrency(), at least 1.
+std::size_t threadCountFromEnvironment();
+
+class WorkPool {
+public:
+    // threadCount >= 1 (0 is taken as 1) counts the calling thread: a pool of
+    // 1 starts no thread and runs all work on the caller.
+    explicit WorkPool(std::size_t threadCount);
+    ~WorkPool();  // joins the workers
+    WorkPool(const WorkPool&) = delete;
+    WorkPool& operator=(const WorkPool&) = delete;
+
+    // Workers, the calling thread included.
+    std::size_t size() const noexcept { return threads_.size() + 1; }
+
+    // Calls work(index, worker) once for every index in [0, count), shared
+    // among the workers; worker in [0, size()) names the thread (0 is the
+    // caller), so callers keep per-worker state and merge it afterwards.
+    // Returns when all calls are done. When a call throws, indices not yet
+    // started are skipped and the first exception thrown is rethrown.
+    // A call made from inside a worker of this pool runs all its indices
+    // inline on that worker, with that worker's number. Calls from different
+    // outside threads take turns.
+    template <class Work>
+    void forEach(std::size_t count, Work&& work)
+    {
+        using Callable = std::remove_reference_t<Work>;
+        const Task task = [](const void* context, std::size_t index, std::size_t worker) {
+            (*static_cast<Callable*>(const_cast<void*>(context)))(index, worker);
+        };
+        run(count, task, std::addressof(work));
+    }
+
+private:
+    using Task = void (*)(const void* context, std::size_t index, std::size_t worker);
+
+    void run(std::size_t count, Task task, const void* context);
+    void runWorker(std::size_t worker);
+    void drain(std::size_t worker) noexcept;
+    // The worker number of the calling thread when it is working for this
+    // pool (inside a forEach), else size().
+    std::size_t workerOfThisThread() const noexcept;
+    void stop() noexcept;
+
+    std::vector<std::thread> threads_;
+
+    // The current loop, published by the generation count.
+    Task task_ = nullptr;
+    const void* context_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t grain_ = 1;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> failed_{false};
+    std::exception_ptr error_;  // guarded by mutex_
+
+    std::mutex callerMutex_;  // one outside caller at a time
+    std::atomic<std::thread::id> caller_{};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::atomic<std::size_t> generation_{0};
+    std::atomic<std::size_t> busy_{0};
+    bool stopping_ = false;  // guarded by mutex_
+};
+
+}  // namespace sectfit
