@@ -11,8 +11,9 @@
 
 namespace sectfit {
 
-// The most sections a data set may have; a larger one stops the program.
-inline constexpr int maxSections = 20;
+// The most sections a data set may have (20); a larger one stops the
+// program.
+using recio::maxSections;
 
 // pi/180 rounded to single precision, held as a double. Degrees become
 // radians by multiplying with it and radians degrees by dividing by it.
