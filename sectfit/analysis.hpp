@@ -42,7 +42,8 @@ using Tensor = std::array<double, parameterCount>;
 // 6 x 2N: maps the right-hand side of the fit equations to the tensor.
 using SolutionMatrix = Matrix<parameterCount, maxEquations>;
 
-// The fitted ellipsoid, sized so that the short semi-axis of section 0 is 1.
+// The fitted ellipsoid, sized so that the short semi-axis of the first
+// section is 1.
 struct Fit {
     Tensor tensor{};
     SolutionMatrix solutionMatrix;  // 6 x 2N; read by the error propagation

@@ -33,7 +33,7 @@ constexpr int consoleUnit = recio::consoleUnit;
 
 // Reads the next section from the data file and echoes it into the report
 // under its number (counted from 1).
-[[nodiscard]] recio::PlaneSection<double> readSection(std::int16_t number) {
+[[nodiscard]] recio::PlaneSection<double> readSection(int number) {
     const recio::PlaneSection<double> s = recio::readPlaneSection();
     recio::writeFormatted(reportUnit, sectionEchoFormat,
                           {number, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
@@ -80,7 +80,7 @@ void writeResultBlock(const EllipsoidFit& result) {
 // Data set k: its heading, its sections, and its result block. A data set
 // larger than the arrays stops the program; one with a section of axial
 // ratio 0 gets a warning instead of a result block.
-void reportDataSet(std::int16_t k, bool errorsWanted) {
+void reportDataSet(int k, bool errorsWanted) {
     recio::writeListed(consoleUnit, {dataSetTextBefore, k, dataSetTextAfter});
     recio::writeListed(reportUnit, {});
     recio::writeListed(reportUnit, {dataSetHeadingText, k});
@@ -92,7 +92,7 @@ void reportDataSet(std::int16_t k, bool errorsWanted) {
         recio::stopProgram(1);
     }
     Sections sections;
-    for (std::int16_t i = 1; i <= sectionCount; ++i) sections.add(readSection(i));
+    for (int i = 1; i <= sectionCount; ++i) sections.add(readSection(i));
 
     if (const std::optional<int> zero = firstZeroRatio(sections)) {
         recio::writeListed(consoleUnit, {zeroRatioText, *zero});
@@ -115,7 +115,7 @@ void analyseSections() {
     const std::int16_t setCount = recio::readCount();
     recio::writeListed(consoleUnit, {setCountTextBefore, setCount, setCountTextAfter});
 
-    for (std::int16_t k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted);
+    for (int k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted);
 
     recio::closeUnit(reportUnit);
     recio::closeDataFile();

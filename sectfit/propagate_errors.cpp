@@ -8,6 +8,7 @@
 #include "sectfit/propagate_errors.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 
@@ -121,6 +122,7 @@ std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) con
 }
 
 ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes) {
+    assert(fit.solutionMatrix.cols() == 2 * sections.size());
     ErrorRanges ranges;
     const TrialEvaluator evaluate(fit, axes);
     forEachTrial(sections, [&](const Sections& trial, const Trial&) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <span>
 
 #include "recio/sectional_data.hpp"
@@ -48,7 +49,7 @@ struct Section : recio::PlaneSection<double>, SectionAngles {
 };
 
 // The sections of a data set, at most maxSections, numbered from 0 (the
-// report numbers them from 1). Section 0 is the unit of size of the fit.
+// report numbers them from 1). The first is the unit of size of the fit.
 class Sections {
 public:
     constexpr Sections() = default;
