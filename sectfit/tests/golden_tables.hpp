@@ -8,10 +8,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <limits>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
 
 namespace sectfit::golden {
 
@@ -27,7 +26,7 @@ struct Section {
 // propagateErrors for it, the angles converted as the driver converts them.
 struct DataSetGolden {
     const char* name;
-    std::int16_t sectionCount;
+    int sectionCount;
     std::array<Section, maxSections> sections;
     Tensor tensor;
     std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
@@ -37,11 +36,10 @@ struct DataSetGolden {
     std::array<double, 5> errorPlus, errorMinus;
 };
 
-// A matrix and its decomposition by jacobiSvd, with n columns of m rows in
-// an array of leading dimension lda.
+// A matrix of n columns of m rows and its decomposition by jacobiSvd.
 struct SvdGolden {
     const char* name;
-    std::int16_t n, m, lda;
+    int n, m;
     std::array<std::array<double, maxEquations>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
@@ -894,7 +892,7 @@ inline const std::array<const DataSetGolden*, 11> dataSets{
 
 // The 6 x 6 design matrix of squareSystemOfThreePlanes.
 inline const SvdGolden squareDesignMatrix{
-    "squareDesignMatrix", 6, 6, 40,
+    "squareDesignMatrix", 6, 6,
     // A, by columns
     {{
         {
@@ -966,7 +964,7 @@ inline const SvdGolden squareDesignMatrix{
 
 // The 14 x 6 design matrix of sevenMeasuredPlanes.
 inline const SvdGolden overdeterminedDesignMatrix{
-    "overdeterminedDesignMatrix", 6, 14, 40,
+    "overdeterminedDesignMatrix", 6, 14,
     // A, by columns
     {{
         {
@@ -1075,7 +1073,7 @@ inline const SvdGolden overdeterminedDesignMatrix{
 // The 8 x 6 design matrix of planesOfOneOrientation: three columns end below
 // the threshold, get the singular value 0 and are left unnormalised.
 inline const SvdGolden rankThreeDesignMatrix{
-    "rankThreeDesignMatrix", 6, 8, 40,
+    "rankThreeDesignMatrix", 6, 8,
     // A, by columns
     {{
         {
@@ -1160,7 +1158,7 @@ inline const SvdGolden rankThreeDesignMatrix{
 // The quadric matrix of inconsistentSetGivesHyperboloid: for the negative
 // eigenvalue U and V have opposite signs.
 inline const SvdGolden indefiniteQuadricMatrix{
-    "indefiniteQuadricMatrix", 3, 3, 3,
+    "indefiniteQuadricMatrix", 3, 3,
     // A, by columns
     {{
         {0x1.5660e26f0edc3p+1, 0x1.0f77e4804003ep-3, 0x1.ab8fb0edda78dp+0},
@@ -1187,7 +1185,7 @@ inline const SvdGolden indefiniteQuadricMatrix{
 // columns 1 and 2 have squared lengths that are equal to the last bit (q = r),
 // so the pair is rotated by 45 degrees, not exchanged.
 inline const SvdGolden equalColumnsAreRotatedNotExchanged{
-    "equalColumnsAreRotatedNotExchanged", 3, 3, 3,
+    "equalColumnsAreRotatedNotExchanged", 3, 3,
     // A, by columns
     {{
         {0x1.3333333333333p-2, 0x1.999999999999ap-4, 0x1.999999999999ap-3},

@@ -233,18 +233,12 @@ TEST(CutDataSets, FitBackToTheEllipsoidTheyWereCutFrom) {
         plan.sets = 5;
         const Matrix3x3 axes = axesFromAttitude(c.ellipsoid.dipDirection, c.ellipsoid.dip, c.ellipsoid.rakeOfX);
         for (const std::vector<Section>& set : cutDataSets(plan)) {
-            sectfit::SectionTable table{};
-            for (std::size_t i = 0; i < set.size(); ++i) {
-                sectfit::storeSection(table, static_cast<std::int16_t>(i + 1), set[i]);
-            }
-            sectfit::EllipsoidFit fit;
-            sectfit::analyseDataSet(static_cast<std::int16_t>(set.size()), false, table, fit);
+            const sectfit::Axes fit = sectfit::principalAxes(sectfit::fitEllipsoid(sectfit::Sections(set)).tensor);
             const Vector3& l = c.ellipsoid.lengths;
             EXPECT_NEAR(fit.axisLength[0], l[0] / l[2], 2e-6 * l[0] / l[2]);
             EXPECT_NEAR(fit.axisLength[1], l[1] / l[2], 2e-6 * l[1] / l[2]);
             for (int k = 0; k < 3; ++k) {
-                const Vector3 fitted{fit.directionCosine(k + 1, 1), fit.directionCosine(k + 1, 2),
-                                     fit.directionCosine(k + 1, 3)};
+                const Vector3 fitted = fit.directionCosine.row(k);
                 EXPECT_LT(angleBetweenLines(fitted, axes[static_cast<std::size_t>(k)]), 0.003) << k;
             }
         }

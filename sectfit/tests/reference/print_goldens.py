@@ -294,23 +294,20 @@ def print_data_set(out, name, what, rows):
 def print_svd_case(out, name, what, source, kind):
     if kind == "rows":
         columns = [[source[r][c] for r in range(3)] for c in range(3)]
-        lda = 3
     elif kind == "design":
         columns = design_columns(sections_of(next(rows for n, _, rows in DATA_SETS if n == source)))
-        lda = 40
     else:
         sections = sections_of(next(rows for n, _, rows in DATA_SETS if n == source))
         tensor = ref.analyse(sections)["tensor"]
         q = ref.quadric_matrix(tensor)
         columns = [[q[r][c] for r in range(3)] for c in range(3)]
-        lda = 3
     n, m = len(columns), len(columns[0])
     a = [list(c) for c in columns]
     u = [list(c) for c in columns]
     v, s = ref.jacobi_svd(n, m, u)
     out.append(comment(what))
     out.append(f"inline const SvdGolden {name}{{\n")
-    out.append(f'    "{name}", {n}, {m}, {lda},\n')
+    out.append(f'    "{name}", {n}, {m},\n')
     for label, matrix in (("A, by columns", a), ("U, by columns", u)):
         out.append(f"    // {label}\n")
         out.append("    {{\n")
@@ -338,10 +335,9 @@ HEADER = f"""\
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <limits>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
 
 namespace sectfit::golden {{
 
@@ -357,7 +353,7 @@ struct Section {{
 // propagateErrors for it, the angles converted as the driver converts them.
 struct DataSetGolden {{
     const char* name;
-    std::int16_t sectionCount;
+    int sectionCount;
     std::array<Section, maxSections> sections;
     Tensor tensor;
     std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
@@ -367,11 +363,10 @@ struct DataSetGolden {{
     std::array<double, 5> errorPlus, errorMinus;
 }};
 
-// A matrix and its decomposition by jacobiSvd, with n columns of m rows in
-// an array of leading dimension lda.
+// A matrix of n columns of m rows and its decomposition by jacobiSvd.
 struct SvdGolden {{
     const char* name;
-    std::int16_t n, m, lda;
+    int n, m;
     std::array<std::array<double, maxEquations>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
