@@ -6,6 +6,7 @@
 // at least 0.25 mm.
 #pragma once
 
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace strain::figure {
 
+inline constexpr double degree = std::numbers::pi / 180.0;
 inline constexpr double millimetresPerUnit = 0.25;
 inline constexpr double pageWidth = 336.0;  // 84 mm
 inline constexpr double textSize = 10.0;    // 2.5 mm, about 7 pt

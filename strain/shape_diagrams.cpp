@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <set>
 #include <variant>
@@ -21,7 +20,7 @@ using svg::Point;
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using figure::degree;
 constexpr double pointSize = 7.0;
 constexpr double capWidth = 4.0;  // of an error bar's end
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -19,7 +18,7 @@ using svg::Point;
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using figure::degree;
 
 // The net on the page.
 constexpr double netRadius = 120.0;  // 60 mm across
