@@ -25,9 +25,16 @@ Matrix3 quadricMatrix(const Tensor& tensor) {
     return q;
 }
 
-Axes axesOfQuadric(Matrix3 quadric) { return axesOfDecomposition(jacobiSvd(quadric)); }
+Axes axesOfQuadric(Matrix3 quadric) {
+    Axes axes = axisDirections(jacobiSvd(quadric));
+    const Orientation orientation = axisOrientation(axes.directionCosine);
+    axes.strike = orientation.strike;
+    axes.dip = orientation.dip;
+    axes.rake = orientation.rake;
+    return axes;
+}
 
-Axes axesOfDecomposition(const Decomposition<3, 3>& svd) {
+Axes axisDirections(const Decomposition<3, 3>& svd) {
     const auto& singularValues = svd.s;
 
     // Semi-axis 1/sqrt(w) along the vector of singular value w, relative to
@@ -45,11 +52,6 @@ Axes axesOfDecomposition(const Decomposition<3, 3>& svd) {
         axes.directionCosine(1, c) = svd.v(c, 1);
         axes.directionCosine(0, c) = svd.v(c, 2);
     }
-
-    const Orientation orientation = axisOrientation(axes.directionCosine);
-    axes.strike = orientation.strike;
-    axes.dip = orientation.dip;
-    axes.rake = orientation.rake;
     return axes;
 }
 

@@ -11,8 +11,9 @@ namespace sectfit {
 // t3; off the diagonal t4 / 2, t5 / 2, t6 / 2.
 [[nodiscard]] Matrix3 quadricMatrix(const Tensor& tensor);
 
-// The axes and attitude from the decomposition of a quadric matrix:
-// axesOfQuadric is jacobiSvd followed by this.
-[[nodiscard]] Axes axesOfDecomposition(const Decomposition<3, 3>& svd);
+// The lengths and direction cosines of the axes from the decomposition of a
+// quadric matrix, without their angles (strike, dip and rake are left 0):
+// axesOfQuadric is jacobiSvd, this, and axisOrientation.
+[[nodiscard]] Axes axisDirections(const Decomposition<3, 3>& svd);
 
 }  // namespace sectfit

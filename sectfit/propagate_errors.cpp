@@ -2,17 +2,21 @@
 // ratio of one section by their errors, rebuilds the fit equations for the
 // moved data, corrects the fitted coefficients by one linearised
 // least-squares step with the solution matrix of the fit, and takes the axes
-// of the corrected quadric exactly as the reported ones were taken. The
+// of the corrected quadric exactly as the reported ones were taken, each
+// axis pointed as the reported one before its angles are taken. The
 // extremes of (reported - trial) over all trials are the error ranges.
 #include "sectfit/propagate_errors.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 
+#include "sectfit/axis_orientation.hpp"
 #include "sectfit/jacobi_thresholds.hpp"
 #include "sectfit/least_squares.hpp"
 #include "sectfit/principal_axes.hpp"
+#include "sectfit/row_vectors.hpp"
 
 namespace sectfit {
 namespace {
@@ -31,6 +35,16 @@ namespace {
 }
 
 }  // namespace
+
+Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
+    Matrix3 turned = trial;
+    for (const int row : {0, 2}) {
+        if (rowDot(trial.row(row), reported.row(row)) < 0.0) {
+            for (int c = 0; c < 3; ++c) turned(row, c) = -trial(row, c);
+        }
+    }
+    return turned;
+}
 
 Matrix3 correctedQuadric(const ResponseMatrix& response, const Tensor& tensor, const Matrix3& baseMatrix) {
     Tensor correction{};
@@ -55,7 +69,7 @@ std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Ax
     if (!isFinite(trialMatrix)) {
         return std::nullopt;
     }
-    const Axes axes = axesOfDecomposition(jacobiSvd<Tests>(trialMatrix));
+    const Axes axes = axisDirections(jacobiSvd<Tests>(trialMatrix));
     // A singular value of 0 shows in the lengths, which are relative to the
     // semi-axis of the first singular value: a first one of 0 makes both
     // lengths 0 (or NaN), a second or third one of 0 makes a length infinite
@@ -70,13 +84,16 @@ std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Ax
     if (axes.directionCosine(2, 0) == 0.0 && axes.directionCosine(2, 1) == 0.0) {
         return std::nullopt;
     }
+    // The angles of the axes as the report points them. Rows that need no
+    // turning give the angles axesOfQuadric would give.
+    const Orientation turned = axisOrientation(turnedToReported(axes.directionCosine, reported.directionCosine));
 
     Differences difference{};
     difference[ErrorRanges::axis1] = reported.axisLength[0] - axes.axisLength[0];
     difference[ErrorRanges::axis2] = reported.axisLength[1] - axes.axisLength[1];
-    difference[ErrorRanges::strike] = reduceAngleDifference(reported.strike - axes.strike);
-    difference[ErrorRanges::dip] = reduceAngleDifference(reported.dip - axes.dip);
-    difference[ErrorRanges::rake] = reduceAngleDifference(reported.rake - axes.rake);
+    difference[ErrorRanges::strike] = reduceAngleDifference(reported.strike - turned.strike);
+    difference[ErrorRanges::dip] = reduceAngleDifference(reported.dip - turned.dip);
+    difference[ErrorRanges::rake] = reduceAngleDifference(reported.rake - turned.rake);
     if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
         return std::nullopt;
     }
@@ -118,6 +135,7 @@ void widen(ErrorRanges& ranges, const Differences& difference) {
 }
 
 ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes) {
+    assert(fit.solutionMatrix.cols() == 2 * sections.size());
     ErrorRanges ranges;
     const TrialEvaluator evaluate(fit, axes);
     forEachTrial(sections, [&](const Sections& trial, const Trial&) {

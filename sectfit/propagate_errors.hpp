@@ -24,6 +24,14 @@ namespace sectfit {
     return difference;
 }
 
+// A trial's direction cosines (rows = axes 1 to 3) compared with the
+// reported ones as axes, not as signed vectors: row 0 (the long axis) and
+// row 2 (the pole) are each negated when rowDot with the same row of
+// `reported` is below 0; row 1 is returned as it is. Reversing the long axis
+// turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
+// which reduceAngleDifference does not undo.
+[[nodiscard]] Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported);
+
 // One trial: the rake of section rakeSection moved by rakeStep (-1, 0 or +1)
 // times its error, the ratio of section ratioSection by ratioStep times its
 // error; never both steps 0.
@@ -85,17 +93,19 @@ using ResponseMatrix = Matrix<parameterCount, parameterCount>;
 
 // The differences of a trial from its corrected quadric matrix: its axes
 // taken exactly as the reported ones were (the decomposition deciding its
-// thresholds with Tests: LogarithmTests or BandedTests), nothing for a
-// trial without a defined result.
+// thresholds with Tests: LogarithmTests or BandedTests) and turned to the
+// reported ones before their angles are taken; nothing for a trial without
+// a defined result.
 template <class Tests>
 [[nodiscard]] std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Axes& reported);
 
 // Evaluates trials of one data set step by step: rebuilds the fit equations
 // of the trial sections, corrects the fitted tensor by one linearised
 // least-squares step with the solution matrix, takes the axes of the
-// corrected quadric exactly as the reported ones were taken, and returns
-// the differences, the angle differences reduced. A trial without a defined
-// result gives no value.
+// corrected quadric exactly as the reported ones were taken, turns them to
+// the reported axes (turnedToReported) before their angles are taken, and
+// returns the differences, the angle differences reduced. A trial without a
+// defined result gives no value.
 class TrialEvaluator {
 public:
     // The fit and the axes reported for the data set; both must outlive

@@ -1,4 +1,4 @@
-// The size of every section relative to section 0.
+// The size of every section relative to the first.
 #pragma once
 
 #include <cmath>
@@ -33,7 +33,8 @@ namespace sectfit {
 // b_i / b_0 from the two terms.
 [[nodiscard]] inline double relativeScale(double termI, double term0) { return std::sqrt(termI / term0); }
 
-// relativeScale[i] = short semi-axis of section i / that of section 0;
+// relativeScale[i] = short semi-axis of section i / that of section 0,
+// the first;
 // relativeScale[0] = 1.0 exactly, entries beyond the section count 0.
 [[nodiscard]] SectionArray relativeScales(const Sections& sections);
 

@@ -15,6 +15,7 @@
 
 #include "sectfit/analysis.hpp"
 #include "sectfit/tests/example_data.hpp"
+#include "testsupport/same_bits.hpp"
 
 namespace sectfit {
 namespace {
@@ -62,6 +63,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReduceAngleDifferenceNaN, StaysNaN) {
     EXPECT_TRUE(std::isnan(reduceAngleDifference(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// ---------------------------------------------------------------------------
+// A trial's axes turned to the reported ones: the long axis and the pole
+// reversed where they point away from the reported rows, strictly; the
+// intermediate axis never.
+
+Matrix3 rows(const std::array<Vector3, 3>& r) {
+    Matrix3 m;
+    for (int k = 0; k < 3; ++k) m.setRow(k, r[static_cast<std::size_t>(k)]);
+    return m;
+}
+
+TEST(TurnedToReported, ReversesTheLongAxisAndThePoleWherePointingAway) {
+    // Reported: long axis, intermediate axis, pole of a plane dipping 30.
+    const double c = std::sqrt(3.0) / 2.0;
+    const Matrix3 reported = rows({{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}});
+    const struct {
+        const char* name;
+        std::array<Vector3, 3> trial;
+        std::array<Vector3, 3> turned;
+    } cases[] = {
+        {"as reported", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"long axis reversed", {{{0.1, -0.99, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-0.1, 0.99, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"pole reversed", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"both reversed", {{{0.0, -1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{-0.0, 1.0, -0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"intermediate axis is not compared", {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}}},
+        // Perpendicular rows are kept; the smallest negative product turns.
+        {"perpendicular long axis is kept", {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"just pointing away", {{{1.0, -1e-300, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-1.0, 1e-300, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const Matrix3 turned = turnedToReported(rows(t.trial), reported);
+        for (int k = 0; k < 3; ++k) {
+            for (int e = 0; e < 3; ++e) {
+                const double expected = t.turned[static_cast<std::size_t>(k)][static_cast<std::size_t>(e)];
+                EXPECT_TRUE(testsupport::sameBits(turned(k, e), expected)) << "element (" << k << ", " << e << ")";
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -149,9 +198,11 @@ protected:
         return {axes.axisLength[0], axes.axisLength[1], axes.strike, axes.dip, axes.rake};
     }
 
+    // The reported values as given; the reported axes, to which the trial
+    // axes are turned, those of the tensor.
     ErrorRanges run(const Tensor& tensor, const Quantities& reported) {
         fit.tensor = tensor;
-        Axes axes;
+        Axes axes = principalAxes(tensor);
         axes.axisLength = {reported[0], reported[1], 1.0};
         axes.strike = reported[2];
         axes.dip = reported[3];
@@ -334,12 +385,18 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
     }
 }
 
+// Fault guarded for the rake: four trials of the measured data deliver the
+// long axis pointing away from the reported one, which turned their rake r
+// into 180 - r and made the rake's -error -63.5 degrees. Compared as axes,
+// no trial moves the long axis by more than 20 degrees, nor the rake.
 TEST(CutFromKnownEllipsoid, MeasuredDataGiveValidRanges) {
     const EllipsoidFit a = analyse(example::measuredDataSet());
     expectValidRanges(a);
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_GT(a.errors.errorPlus[k] - a.errors.errorMinus[k], 0.0) << "quantity " << k + 1;
     }
+    EXPECT_LT(a.errors.errorPlus[ErrorRanges::rake], 20.0);
+    EXPECT_GT(a.errors.errorMinus[ErrorRanges::rake], -20.0);
 }
 
 // A ratio error equal to the ratio moves that ratio to 0 in one trial and to

@@ -14,6 +14,7 @@ namespace {
 
 using example::Section;
 using testsupport::showBytes;
+using testsupport::withCrLf;
 
 const example::KnownEllipsoid& known = example::exampleEllipsoid;
 
@@ -34,16 +35,6 @@ protected:
         return expected::resultBlock(expected::knownResult(known, expected::signsShown(known, shown)));
     }
 };
-
-// The text with every line end made CR LF, as in the report file.
-std::string withCrLf(const std::string& text) {
-    std::string bytes;
-    for (const char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
 
 // Compares line by line first, for a readable message, then byte for byte.
 #define EXPECT_TEXT(actual, wanted)                                                   \
@@ -179,8 +170,9 @@ TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
 // theirs in the +error and -error columns, strike, dip and rake theirs in
 // the parentheses of their lines. The measured data set gives ten different
 // values, so an error value printed in another quantity's place, or a +error
-// and -error exchanged, changes this block. The numbers were computed apart
-// from the program, step by step from the data.
+// and -error exchanged, changes this block. The numbers are those of the
+// reference in sectfit/tests/reference for this data set
+// (exampleMeasuredDataSet of the goldens), printed to the report's decimals.
 TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
     dir.writeFile("data_for.sfd", example::dataFile({example::measuredDataSet()}));
     const auto result = run("Y\n");
@@ -199,7 +191,7 @@ TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
 
  Dip (principle plane) =      40.7434 degrees (   4.1353 ,   -4.0420  )
 
- Rake (long axis) =          152.3816 degrees (  12.7420 ,  -63.4878  )
+ Rake (long axis) =          152.3816 degrees (  12.7420 ,  -17.3005  )
 )";
     EXPECT_TEXT(expected::resultBlockOf(report(), 1, 6), withCrLf(wanted));
 }

@@ -1,0 +1,37 @@
+// The command line of strain: one CLI11 application with a subcommand for
+// each task. Every subcommand lives in its own file, registers its options
+// on the application and, from its callback, sets the action that run()
+// carries out once the whole command line has been parsed.
+#pragma once
+
+#include <functional>
+
+namespace CLI {
+class App;
+class Validator;
+}
+
+namespace strain {
+
+// Exit statuses, as shell scripts expect them.
+enum ExitStatus : int {
+    exitSuccess = 0,   // everything asked for was done
+    exitBadInput = 1,  // a file or data set could not be read or analysed
+    exitUsage = 2,     // the command line is wrong; nothing was done
+};
+
+// What a subcommand does once its options are parsed; returns the exit status.
+using CommandAction = std::function<int()>;
+
+void addFitCommand(CLI::App& app, CommandAction& action);    // strain fit
+void addCheckCommand(CLI::App& app, CommandAction& action);  // strain check
+void addCutCommand(CLI::App& app, CommandAction& action);    // strain cut
+void addPlotCommand(CLI::App& app, CommandAction& action);   // strain plot ...
+
+// The check of a --seed value: a whole number that fits 64 bits unsigned.
+CLI::Validator seedValidator();
+
+// Parses the command line and runs the subcommand it names.
+int run(int argc, char** argv);
+
+}  // namespace strain

@@ -1,0 +1,88 @@
+// Lines, planes and ellipsoids in the conventions geologists use.
+//
+// Vectors are in a right-handed frame x east, y north, z up. Angles are in
+// degrees.
+//
+// - A line has a trend (0-360, clockwise from north) and a plunge (0-90).
+//   Its vector points down; a horizontal line points to a trend below 180.
+// - A plane has a dip direction (0-360) and a dip (0-90); its strike is the
+//   dip direction - 90 (right-hand rule).
+// - A line in a plane has a rake (0-180), measured from the strike
+//   direction towards the down-dip direction, as the input rakes are.
+// - An ellipsoid x'Qx = 1 is given by its symmetric matrix Q.
+#pragma once
+
+#include <array>
+
+namespace strain {
+
+using Vector3 = std::array<double, 3>;
+using Matrix3x3 = std::array<Vector3, 3>;  // [row][column]
+
+struct LineAttitude {
+    double trend = 0.0;
+    double plunge = 0.0;
+};
+
+struct PlaneAttitude {
+    double strike = 0.0;
+    double dipDirection = 0.0;
+    double dip = 0.0;
+};
+
+[[nodiscard]] double dot(const Vector3& a, const Vector3& b);
+[[nodiscard]] Vector3 cross(const Vector3& a, const Vector3& b);
+[[nodiscard]] double norm(const Vector3& a);
+[[nodiscard]] Vector3 normalised(const Vector3& a);
+
+// The unit vector of a line given by trend and plunge (pointing down).
+[[nodiscard]] Vector3 lineVector(double trend, double plunge);
+
+// The same line as `direction` (any length but not zero), turned to point
+// down, and its unit vector.
+[[nodiscard]] Vector3 downwardSense(const Vector3& direction);
+[[nodiscard]] LineAttitude lineAttitude(const Vector3& direction);
+
+// The unit vectors along the strike, down the dip, and the upward normal of
+// a plane.
+struct PlaneFrame {
+    Vector3 strike;
+    Vector3 downDip;
+    Vector3 normal;
+};
+[[nodiscard]] PlaneFrame planeFrame(double dip, double dipDirection);
+
+// The plane whose normal is `normal` (either sense). A vertical plane takes
+// the dip direction below 180; a horizontal one dip direction 0.
+[[nodiscard]] PlaneAttitude planeAttitude(const Vector3& normal);
+
+// The line at `rake` in the plane, and the rake of a line lying in it (its
+// component along the normal is ignored).
+[[nodiscard]] Vector3 lineAtRake(double dip, double dipDirection, double rake);
+[[nodiscard]] double rakeInPlane(const Vector3& line, double dip, double dipDirection);
+
+// The angle between two lines, 0-90 degrees: the sense of either vector does
+// not matter.
+[[nodiscard]] double angleBetweenLines(const Vector3& a, const Vector3& b);
+
+// The matrix Q of the ellipsoid x'Qx = 1 whose semi-axes have the given
+// lengths along the given unit vectors (axes[k] belongs to lengths[k]).
+[[nodiscard]] Matrix3x3 ellipsoidMatrix(const Vector3& lengths, const Matrix3x3& axes);
+
+// The principal axes of an ellipsoid given by its attitude as strain fit
+// reports it: the principal plane (holding X and Y) by dip direction and
+// dip, and the rake of X within it. Row 0 is X, row 1 Y, row 2 Z (the
+// upward normal of the plane); the three form a right-handed frame.
+[[nodiscard]] Matrix3x3 axesFromAttitude(double dipDirection, double dip, double rakeOfX);
+
+// The central section of the ellipsoid x'Qx = 1 on a plane: the axial ratio
+// of its ellipse (long over short, at least 1) and the rake of its long axis
+// (0-180). A circular section has ratio 1 and rake 0; so has a section
+// whose axes differ relatively by less than 1e-12, the rounding of a circle.
+struct CentralSection {
+    double ratio = 1.0;
+    double rake = 0.0;
+};
+[[nodiscard]] CentralSection centralSection(const Matrix3x3& q, double dip, double dipDirection);
+
+}  // namespace strain

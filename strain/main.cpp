@@ -1,0 +1,3 @@
+#include "strain/command.hpp"
+
+int main(int argc, char** argv) { return strain::run(argc, argv); }
