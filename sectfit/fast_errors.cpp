@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "sectfit/jacobi_thresholds.hpp"
 #include "sectfit/principal_axes.hpp"
@@ -175,20 +176,20 @@ DistinctTrials::Sums DistinctTrials::responseKeepingFirst(const Move& rake, cons
     for (int c = 0; c < changes; ++c) start = std::min(start, changed[at(c)].section);
     if (changes == 0) return prefix_[at(2 * n)];
 
-    // The moved sections' equations in increasing order; the products of
-    // the data's equations between them.
+    // The moved sections' equations in increasing order (their long-axis
+    // equations, then their short-axis ones); the products of the data's
+    // equations between them.
+    if (changes == 2 && changed[1].section < changed[0].section) std::swap(changed[0], changed[1]);
     struct Replaced {
         int equation;
         const DesignRow* row;
     };
     std::array<Replaced, 4> replaced{};
-    int replacedCount = 0;
     for (int c = 0; c < changes; ++c) {
-        replaced[at(replacedCount++)] = {changed[at(c)].section, &changed[at(c)].longRow};
-        replaced[at(replacedCount++)] = {changed[at(c)].section + n, &changed[at(c)].shortRow};
+        replaced[at(c)] = {changed[at(c)].section, &changed[at(c)].longRow};
+        replaced[at(changes + c)] = {changed[at(c)].section + n, &changed[at(c)].shortRow};
     }
-    std::sort(replaced.begin(), replaced.begin() + replacedCount,
-              [](const Replaced& a, const Replaced& b) { return a.equation < b.equation; });
+    const int replacedCount = 2 * changes;
 
     Sums sums = prefix_[at(start)];
     int next = start;
