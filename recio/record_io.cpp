@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::size_t listRecordLength = 80;
 constexpr std::size_t listIntegerWidth = 13;
-constexpr char ctrlZ = 26;
 
 // ---------------------------------------------------------------------------
 // Units: the console and the two file units. This table is the library's
@@ -183,7 +182,7 @@ int nextFileByte(FileUnit& u) {
         u.filled = static_cast<std::size_t>(n);
     }
     const char c = u.buffer[u.position++];
-    if (c == ctrlZ) {
+    if (c == endOfFileMark) {
         u.atEnd = true;
         return -1;
     }
@@ -277,19 +276,10 @@ void closeFile(FileUnit& u) noexcept {
 // ---------------------------------------------------------------------------
 // Fields of a record being read.
 
-// The next Iw or Fw.d field: w characters, fewer if a comma ends it early
-// (the comma is consumed) or the record ends first.
 std::string_view takeNumericField(Record& record, std::size_t width) {
-    const std::size_t start = std::min(record.position, record.length);
-    const std::size_t available = std::min(width, record.length - start);
-    const std::string_view window(record.text.data() + start, available);
-    const std::size_t comma = window.find(',');
-    if (comma != std::string_view::npos) {
-        record.position = start + comma + 1;
-        return window.substr(0, comma);
-    }
-    record.position = start + available;
-    return window;
+    const InputField field = recio::takeNumericField(record.view(), record.position, width);
+    record.position = field.next;
+    return field.text;
 }
 
 void readField(Record& record, const FormatItem& item, const InputTarget& target, std::string_view name) {

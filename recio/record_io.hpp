@@ -21,6 +21,9 @@ namespace recio {
 
 inline constexpr int consoleUnit = 0;
 inline constexpr std::size_t maxInputRecordLength = 132;
+// A file being read ends at its physical end or at its first Ctrl-Z. A
+// record is a line; a CR right before its LF belongs to the line end.
+inline constexpr char endOfFileMark = 26;
 inline constexpr std::string_view consoleFileName = "USER";
 
 enum class OpenMode { mustExist, createOrReplace };
