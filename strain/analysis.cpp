@@ -198,7 +198,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
                                         [](const Vector3& v) { return allFinite(v); });
     if (!finiteAxes || !isEllipsoid(q, core.legacy.directionCosines)) {
         result.status = Status::notEllipsoid;
-        result.reason = "the fitted form is not positive definite: the sections fit no ellipsoid";
+        result.reason = "the fitted quadric is not positive definite";
         return result;
     }
     result.status = Status::analysed;

@@ -197,9 +197,10 @@ bool looksLikeCount(const Line& line) {
     return !allBlank(text) && text.size() <= 3 && recio::parseInteger(text, count) == recio::FieldResult::ok;
 }
 
-// A section record: " (6f12.6)".
-Section readSectionRecord(const Line& line, Reporter& report, InputDataSet& set) {
+// A section record: " (6f12.6)". Nothing when a value cannot be read.
+std::optional<Section> readSectionRecord(const Line& line, Reporter& report, InputDataSet& set) {
     Section s;
+    bool sound = true;
     std::size_t position = 0;
     std::size_t present = 0;
     for (std::size_t k = 0; k < valueCount; ++k) {
@@ -211,13 +212,13 @@ Section readSectionRecord(const Line& line, Reporter& report, InputDataSet& set)
             report.refuse(set, line.number,
                           fmt::format("{} {} is not a number: a decimal number expected", valueNames[k],
                                       quoted(trimmed(field.text))));
-            value = 0.0;
+            sound = false;
             continue;
         }
         if (!std::isfinite(value)) {
             report.refuse(set, line.number,
                           fmt::format("{} {} is too large", valueNames[k], quoted(trimmed(field.text))));
-            value = 0.0;
+            sound = false;
             continue;
         }
         if (!allBlank(field.text) && field.text.find('.') == std::string_view::npos) {
@@ -230,6 +231,7 @@ Section readSectionRecord(const Line& line, Reporter& report, InputDataSet& set)
         report.warning(line.number, fmt::format("{} of the {} values of a section: the missing ones read as 0",
                                                 present, valueCount));
     }
+    if (!sound) return std::nullopt;
     return s;
 }
 
@@ -298,14 +300,13 @@ ReadResult readSectionalData(std::string_view file, std::string_view bytes) {
                 result.dataSets.push_back(std::move(set));
                 return result;
             }
-            Section s;
+            std::optional<Section> s;
             if (tooLong(*line)) {
                 report.refuse(set, line->number, tooLongMessage(*line));
-            } else {
-                s = readSectionRecord(*line, report, set);
-                checkValues(s, line->number, report, set);
+            } else if ((s = readSectionRecord(*line, report, set))) {
+                checkValues(*s, line->number, report, set);
             }
-            set.sections.push_back(s);
+            set.sections.push_back(s.value_or(Section{}));
             set.sectionLines.push_back(line->number);
         }
         result.dataSets.push_back(std::move(set));
@@ -480,8 +481,8 @@ ReadResult readCsv(std::string_view file, std::string_view bytes) {
                 fields ? fmt::format("{} field{} where the header has {}", fields->size(),
                                      fields->size() == 1 ? "" : "s", header->fieldCount)
                        : std::string("an unterminated quote");
-            const bool setKnown = fields && header->setColumn && *header->setColumn < fields->size();
-            if (setKnown || (fields && !header->setColumn)) {
+            const bool setKnown = !header->setColumn || (fields && *header->setColumn < fields->size());
+            if (setKnown) {
                 InputDataSet& set =
                     dataSetOf(header->setColumn ? std::string(trimmed((*fields)[*header->setColumn])) : "",
                               line->number);

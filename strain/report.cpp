@@ -130,8 +130,12 @@ std::string csvField(std::string_view text) {
 std::string csvNumber(double v) { return std::isfinite(v) ? fmt::format("{}", v) : std::string(); }
 std::string csvNumber(const std::optional<double>& v) { return v ? csvNumber(*v) : std::string(); }
 
+// A value rounded to `decimals`; one that rounds to 0 is shown without a sign.
 std::string fixed(double v, int decimals) {
-    return std::isfinite(v) ? fmt::format("{:.{}f}", v, decimals) : std::string("-");
+    if (!std::isfinite(v)) return "-";
+    std::string text = fmt::format("{:.{}f}", v, decimals);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : "-"; }
 
