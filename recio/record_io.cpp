@@ -352,6 +352,27 @@ void appendField(Record& record, const FormatItem& item, const OutputValue& valu
     std::fill(field.begin(), field.end(), ' ');  // Aw is not used for output
 }
 
+// Builds the records of a format from the values and hands each complete
+// record to `emit`; a slash ends a record.
+template <class Emit>
+void buildRecords(const Format& format, std::initializer_list<OutputValue> values, Emit emit) {
+    Record record;
+    auto value = values.begin();
+    for (const FormatItem& item : format) {
+        if (item.isField()) {
+            if (value == values.end()) break;
+            appendField(record, item, *value);
+            ++value;
+        } else if (item.kind == FormatItem::Kind::literal) {
+            appendLiteral(record, format.literalText(item));
+        } else {
+            emit(record.view());
+            record.length = 0;
+        }
+    }
+    emit(record.view());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -465,21 +486,14 @@ void readFormatted(int unit, const Format& format, std::initializer_list<InputTa
 }
 
 void writeFormatted(int unit, const Format& format, std::initializer_list<OutputValue> values) {
-    Record record;
-    auto value = values.begin();
-    for (const FormatItem& item : format) {
-        if (item.isField()) {
-            if (value == values.end()) break;
-            appendField(record, item, *value);
-            ++value;
-        } else if (item.kind == FormatItem::Kind::literal) {
-            appendLiteral(record, format.literalText(item));
-        } else {
-            writeRecord(unit, record.view());
-            record.length = 0;
-        }
-    }
-    writeRecord(unit, record.view());
+    buildRecords(format, values, [unit](std::string_view record) { writeRecord(unit, record); });
+}
+
+void appendFormatted(std::string& out, const Format& format, std::initializer_list<OutputValue> values) {
+    buildRecords(format, values, [&out](std::string_view record) {
+        out += record;
+        out += "\r\n";
+    });
 }
 
 void writeListed(int unit, std::initializer_list<ListItem> items) {

@@ -152,6 +152,9 @@ void closeAllUnits() noexcept;
 void readFormatted(int unit, const Format& format, std::initializer_list<InputTarget> targets);
 // Builds one or more records from the values and writes them.
 void writeFormatted(int unit, const Format& format, std::initializer_list<OutputValue> values);
+// The records writeFormatted would write, each with its CR LF, appended to
+// `out`: a file built in memory is byte for byte the file written by units.
+void appendFormatted(std::string& out, const Format& format, std::initializer_list<OutputValue> values);
 // Writes one list-directed record (two or more if the items overflow 80 columns).
 void writeListed(int unit, std::initializer_list<ListItem> items);
 

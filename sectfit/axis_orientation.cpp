@@ -3,15 +3,15 @@
 #include "sectfit/axis_orientation.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include "sectfit/row_vectors.hpp"
+#include "sectfit/sections.hpp"
 
 namespace sectfit {
 namespace {
 
-// Row 3 of each array holds the vector; rows 1 and 2 are not used.
-constexpr std::int16_t vectorRow = 3;
+constexpr Vector3 vertical{0.0, 0.0, 1.0};
+constexpr Vector3 north{0.0, 1.0, 0.0};
 
 // arccos of a cosine that rounding may have pushed past +-1 (a value not
 // below 1 becomes 1, then one not above -1 becomes -1), in degrees.
@@ -27,34 +27,30 @@ double arcCosDegrees(double c) {
 
 }  // namespace
 
-void axisOrientation(const Matrix3& directionCosine, double& strike, double& dip, double& rake) {
-    Matrix3 vertical{};
-    vertical(vectorRow, 3) = 1.0;
-    Matrix3 strikeVector{};
-    rowCross(vertical, vectorRow, directionCosine, 3, strikeVector, vectorRow);
+Orientation axisOrientation(const Matrix3& directionCosine) {
+    const Vector3 longAxis = directionCosine.row(0);
+    const Vector3 pole = directionCosine.row(2);
+    const Vector3 strikeVector = rowCross(vertical, pole);
 
-    const double east = strikeVector(vectorRow, 1);
-    const double north = strikeVector(vectorRow, 2);
+    Orientation orientation{};
+    const double east = strikeVector[0];
     // The rake is measured from the strike vector, or from north when the
     // principal plane is exactly horizontal and has no strike.
-    Matrix3 northVector{};
-    northVector(vectorRow, 2) = 1.0;
-    const Matrix3* rakeReference = &strikeVector;
-    if (east == 0.0 && north == 0.0) {
-        strike = 0.0;
-        rakeReference = &northVector;
+    const Vector3* rakeReference = &strikeVector;
+    if (east == 0.0 && strikeVector[1] == 0.0) {
+        orientation.strike = 0.0;
+        rakeReference = &north;
     } else {
         // An east component of zero, of either sign, gives 0 or +180,
         // never -180.
-        strike = std::atan2(east == 0.0 ? 0.0 : east, north) / degToRad;
+        orientation.strike = std::atan2(east == 0.0 ? 0.0 : east, strikeVector[1]) / degToRad;
     }
 
-    dip = arcCosDegrees(rowDot(directionCosine, 3, vertical, vectorRow));
+    orientation.dip = arcCosDegrees(rowDot(pole, vertical));
 
-    const double cosRake =
-        (rowDot(directionCosine, 1, *rakeReference, vectorRow) / rowLength(directionCosine, 1)) /
-        rowLength(*rakeReference, vectorRow);
-    rake = arcCosDegrees(cosRake);
+    const double cosRake = (rowDot(longAxis, *rakeReference) / rowLength(longAxis)) / rowLength(*rakeReference);
+    orientation.rake = arcCosDegrees(cosRake);
+    return orientation;
 }
 
 }  // namespace sectfit

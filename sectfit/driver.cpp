@@ -2,27 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
 #include "sectfit/analysis.hpp"
-#include "sectfit/arrays.hpp"
-#include "sectfit/ellipsoid_fit.hpp"
 
 namespace sectfit {
 
 namespace {
 
 constexpr int consoleUnit = recio::consoleUnit;
-
-// Index of each error range in EllipsoidFit::errorPlus and errorMinus.
-constexpr std::size_t strikeRange = 2;
-constexpr std::size_t dipRange = 3;
-constexpr std::size_t rakeRange = 4;
-
-[[nodiscard]] constexpr std::size_t at(std::int16_t sectionNumber) {
-    return static_cast<std::size_t>(sectionNumber - 1);
-}
 
 [[nodiscard]] constexpr bool isValidAnswer(char answer) {
     return answer == 'N' || answer == 'Y' || answer == 'n' || answer == 'y';
@@ -41,53 +31,56 @@ constexpr std::size_t rakeRange = 4;
     return wantErrors;
 }
 
-// Reads section i from the data file, echoes it into the report, and
-// stores it with its angles converted.
-void readSection(std::int16_t i, SectionTable& table) {
+// Reads the next section from the data file and echoes it into the report
+// under its number (counted from 1).
+[[nodiscard]] recio::PlaneSection<double> readSection(int number) {
     const recio::PlaneSection<double> s = recio::readPlaneSection();
     recio::writeFormatted(reportUnit, sectionEchoFormat,
-                          {i, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
-    storeSection(table, i, s);
+                          {number, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    return s;
 }
 
-// The number of the first section whose axial ratio is exactly 0, or 0 when
-// there is none. Such a section has no short axis to scale the others by.
-[[nodiscard]] std::int16_t firstZeroRatio(std::int16_t sectionCount, const SectionArray& eRatio) {
-    for (std::int16_t i = 1; i <= sectionCount; ++i) {
-        if (eRatio[at(i)] == 0.0) return i;
+// The number (counted from 1) of the first section whose axial ratio is
+// exactly 0, if any. Such a section has no short axis to scale the others by.
+[[nodiscard]] std::optional<int> firstZeroRatio(const Sections& sections) {
+    for (int i = 0; i < sections.size(); ++i) {
+        if (sections[i].eRatio == 0.0) return i + 1;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // The result block of one data set: 19 lines.
-void writeResultBlock(const EllipsoidFit& fit) {
-    const Matrix3& cosine = fit.directionCosine;
+void writeResultBlock(const EllipsoidFit& result) {
+    const Axes& axes = result.axes;
+    const ErrorRanges& errors = result.errors;
+    const Matrix3& cosine = axes.directionCosine;
     recio::writeFormatted(reportUnit, axesTableHeader, {});
     recio::writeListed(reportUnit, {directionColumnsItems[0], directionColumnsItems[1]});
-    for (int axis = 1; axis <= 2; ++axis) {
-        const auto a = static_cast<std::size_t>(axis - 1);
+    for (const std::size_t axis : {ErrorRanges::axis1, ErrorRanges::axis2}) {
+        const int k = static_cast<int>(axis);
         recio::writeFormatted(reportUnit, axisRowFormat,
-                              {axis, fit.axisLength[a], fit.errorPlus[a], fit.errorMinus[a], cosine(axis, 1),
-                               cosine(axis, 2), cosine(axis, 3)});
+                              {k + 1, axes.axisLength[axis], errors.errorPlus[axis], errors.errorMinus[axis],
+                               cosine(k, 0), cosine(k, 1), cosine(k, 2)});
     }
     // Axis 3 is the unit of length: it has no error range.
     recio::writeFormatted(reportUnit, axisRowFormat,
-                          {3, fit.axisLength[2], 0.0, 0.0, cosine(3, 1), cosine(3, 2), cosine(3, 3)});
+                          {3, axes.axisLength[2], 0.0, 0.0, cosine(2, 0), cosine(2, 1), cosine(2, 2)});
     recio::writeListed(reportUnit, {});
     recio::writeListed(reportUnit, {errorRangeItems[0], errorRangeItems[1]});
     recio::writeFormatted(reportUnit, strikeLineFormat,
-                          {fit.strike, fit.errorPlus[strikeRange], fit.errorMinus[strikeRange]});
+                          {axes.strike, errors.errorPlus[ErrorRanges::strike], errors.errorMinus[ErrorRanges::strike]});
     // Strike - 90, not + 90, and not reduced into 0..360.
-    recio::writeFormatted(reportUnit, dipDirectionLineFormat, {fit.strike - 90.0});
-    recio::writeFormatted(reportUnit, dipLineFormat, {fit.dip, fit.errorPlus[dipRange], fit.errorMinus[dipRange]});
+    recio::writeFormatted(reportUnit, dipDirectionLineFormat, {axes.strike - 90.0});
+    recio::writeFormatted(reportUnit, dipLineFormat,
+                          {axes.dip, errors.errorPlus[ErrorRanges::dip], errors.errorMinus[ErrorRanges::dip]});
     recio::writeFormatted(reportUnit, rakeLineFormat,
-                          {fit.rake, fit.errorPlus[rakeRange], fit.errorMinus[rakeRange]});
+                          {axes.rake, errors.errorPlus[ErrorRanges::rake], errors.errorMinus[ErrorRanges::rake]});
 }
 
 // Data set k: its heading, its sections, and its result block. A data set
 // larger than the arrays stops the program; one with a section of axial
 // ratio 0 gets a warning instead of a result block.
-void reportDataSet(std::int16_t k, bool errorsWanted, SectionTable& sections, EllipsoidFit& fit) {
+void reportDataSet(int k, bool errorsWanted) {
     recio::writeListed(consoleUnit, {dataSetTextBefore, k, dataSetTextAfter});
     recio::writeListed(reportUnit, {});
     recio::writeListed(reportUnit, {dataSetHeadingText, k});
@@ -98,15 +91,15 @@ void reportDataSet(std::int16_t k, bool errorsWanted, SectionTable& sections, El
         for (const std::string_view line : tooManySectionsLines) recio::writeListed(consoleUnit, {line});
         recio::stopProgram(1);
     }
-    for (std::int16_t i = 1; i <= sectionCount; ++i) readSection(i, sections);
+    Sections sections;
+    for (int i = 1; i <= sectionCount; ++i) sections.add(readSection(i));
 
-    if (const std::int16_t zero = firstZeroRatio(sectionCount, sections.eRatio); zero != 0) {
-        recio::writeListed(consoleUnit, {zeroRatioText, zero});
-        recio::writeListed(reportUnit, {zeroRatioText, zero});
+    if (const std::optional<int> zero = firstZeroRatio(sections)) {
+        recio::writeListed(consoleUnit, {zeroRatioText, *zero});
+        recio::writeListed(reportUnit, {zeroRatioText, *zero});
         return;
     }
-    analyseDataSet(sectionCount, errorsWanted, sections, fit);
-    writeResultBlock(fit);
+    writeResultBlock(analyseDataSet(sections, errorsWanted));
 }
 
 }  // namespace
@@ -122,9 +115,7 @@ void analyseSections() {
     const std::int16_t setCount = recio::readCount();
     recio::writeListed(consoleUnit, {setCountTextBefore, setCount, setCountTextAfter});
 
-    SectionTable sections;
-    EllipsoidFit fit;
-    for (std::int16_t k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted, sections, fit);
+    for (int k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted);
 
     recio::closeUnit(reportUnit);
     recio::closeDataFile();

@@ -2,26 +2,38 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
+#include "sectfit/section_frames.hpp"
 
 namespace sectfit {
 
-// Rows 1..N: ends of the long semi-axes; rows N+1..2N: ends of the short
-// semi-axes. Row m is (p1^2, p2^2, p3^2, p1p2, p1p3, p2p3).
-void buildDesignMatrix(std::int16_t sectionCount, const SectionFrames& sectionFrame,
-                       const SectionArray& eRatio, DesignMatrix& designMatrix,
-                       const SectionArray& shortAxis, std::int16_t maxSections,
-                       std::int16_t maxEquations, std::int16_t parameterCount);
+// designMatrix: 2N equations in the six coefficients of the tensor, rows 0
+// to N-1 for the ends of the long semi-axes of sections 0 to N-1, rows N to
+// 2N-1 for the ends of their short semi-axes. Row m is (p1^2, p2^2, p3^2,
+// p1p2, p1p3, p2p3) of its point p; every right-hand side is 1.
+using DesignMatrix = Matrix<maxEquations, parameterCount>;
 
-// Decomposes designMatrix (left holding U), solves for the tensor with the
-// singular values at or below `tolerance` left out, and forms the solution
-// matrix V S^-1 U'.
-void solveLeastSquares(std::int16_t n, std::int16_t m, std::int16_t lda, DesignMatrix& designMatrix,
-                       const std::array<double, maxEquations>& rhs, Tensor& tensor, double tolerance,
-                       std::array<double, parameterCount>& singularValues,
-                       ColumnMajor<parameterCount, parameterCount>& rightVectors,
-                       SolutionMatrix& solutionMatrix);
+// The fit equations of a data set: the section frames, the sizes relative to
+// the first section (whose short semi-axis is the unit) and the design matrix built
+// from them. The fit and every trial of the error propagation build their
+// equations here.
+[[nodiscard]] DesignMatrix fitEquations(const Sections& sections);
+
+// The equations of sections whose frames and short semi-axes are known; the
+// long semi-axis of section i is eRatio * shortAxis[i].
+[[nodiscard]] DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& sectionFrame,
+                                             const SectionArray& shortAxis);
+
+struct LeastSquaresSolution {
+    Tensor tensor;                  // singular values at or below `tolerance` left out
+    SolutionMatrix solutionMatrix;  // V S^-1 U' over every non-zero singular value
+    std::array<double, parameterCount> singularValues;
+    Matrix<parameterCount, parameterCount> rightVectors;  // column j: singular value j
+};
+
+// Solves the equations, every right-hand side 1, in the least-squares sense
+// through the decomposition designMatrix = U S V'.
+[[nodiscard]] LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix);
 
 }  // namespace sectfit

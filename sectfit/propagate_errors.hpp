@@ -1,37 +1,14 @@
-// Error ranges of the fitted ellipsoid from the measurement errors.
+// The pieces of the error propagation: the trials in their fixed order, the
+// step-by-step evaluation of one trial, and the reduction of angle
+// differences. propagateErrors itself is declared in analysis.hpp.
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <optional>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
 
 namespace sectfit {
-
-// Moves rakes and axial ratios by their errors, re-evaluates the ellipsoid by
-// one linearised correction with the solution matrix, and records the
-// extreme differences (reported value - trial value). Index 0..4 of the
-// errors: axis 1 length, axis 2 length, strike, dip, rake.
-//
-// errorPlus(k) >= 0 is the largest difference, errorMinus(k) <= 0 the
-// smallest; the angle differences are reduced by reduceAngleDifference.
-// A trial without a defined result is left out: one with an axial ratio of
-// 0, one whose trial matrix is not finite or has a singular value of 0, one
-// whose principal plane is exactly horizontal (strike undefined), and one
-// with a difference that is not finite. The other trials are unaffected.
-//
-// Expects 0 <= sectionCount <= maxSections and equationCount = 2 *
-// sectionCount; for counts the arrays cannot hold no trial is run and all
-// ten values are 0.
-void propagateErrors(std::int16_t parameterCount, std::int16_t maxSections,
-                     std::int16_t sectionCount, std::int16_t equationCount,
-                     const SolutionMatrix& solutionMatrix, const std::array<double, 3>& axisLength,
-                     const Tensor& tensor, const SectionArray& dipRad,
-                     const SectionArray& dipDirAngleRad, const SectionArray& rakeAngleRad,
-                     const SectionArray& rakeErrorRad, const SectionArray& eRatio,
-                     const SectionArray& ratioError, double strike, double dip, double rake,
-                     std::array<double, 5>& errorPlus, std::array<double, 5>& errorMinus,
-                     std::int16_t maxEquations);
 
 // Difference of two axial directions in degrees, reduced to [-90, 90], so
 // that directions are compared modulo 180. The bounds are inclusive: 90
@@ -47,44 +24,79 @@ void propagateErrors(std::int16_t parameterCount, std::int16_t maxSections,
     return difference;
 }
 
-// The trials of the error propagation, in their fixed order: the rake of
-// section i (outermost, i = 1..N), the ratio of section j (j = 1..N), the
-// rake moved by a = -1, 0, +1 of its error, the ratio moved by b = -1, 0, +1
-// of its error, leaving out a = b = 0: 8 N^2 trials.
-//
-// First copies rakeAngleRad and eRatio into trialRakeAngle and trialRatio
-// (sections 1..N). Before each call evaluate(i, j, a, b) (i, j 1-based),
-// trialRakeAngle(i) = a * rakeErrorRad(i) + rakeAngleRad(i) and
-// trialRatio(j) = b * ratioError(j) + eRatio(j); all other entries hold the
-// data, since the moved entry of each loop is restored when the loop ends.
-// Expects sectionCount <= maxSections.
+// A trial's direction cosines (rows = axes 1 to 3) compared with the
+// reported ones as axes, not as signed vectors: row 0 (the long axis) and
+// row 2 (the pole) are each negated when rowDot with the same row of
+// `reported` is below 0; row 1 is returned as it is. Reversing the long axis
+// turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
+// which reduceAngleDifference does not undo.
+[[nodiscard]] Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported);
+
+// One trial: the rake of section rakeSection moved by rakeStep (-1, 0 or +1)
+// times its error, the ratio of section ratioSection by ratioStep times its
+// error; never both steps 0.
+struct Trial {
+    int rakeSection;
+    int ratioSection;
+    int rakeStep;
+    int ratioStep;
+};
+
+// The trials of the error propagation, in their fixed order: the rake's
+// section i (outermost), the ratio's section j, the rake step a, the ratio
+// step b, leaving out a = b = 0: 8 N^2 trials. evaluate(trialSections,
+// trial) sees a copy of the sections whose rakeAngleRad of section i is
+// a * rakeErrorRad + rakeAngleRad and whose eRatio of section j is
+// b * ratioError + eRatio, every other value as in `sections` (the moved
+// value of each loop is restored when the loop ends).
 template <typename Evaluate>
-void forEachTrial(std::int16_t sectionCount, const SectionArray& rakeAngleRad,
-                  const SectionArray& rakeErrorRad, const SectionArray& eRatio,
-                  const SectionArray& ratioError, SectionArray& trialRakeAngle,
-                  SectionArray& trialRatio, Evaluate&& evaluate) {
-    const auto count = static_cast<std::size_t>(sectionCount > 0 ? sectionCount : 0);
-    for (std::size_t k = 0; k < count; ++k) {
-        trialRakeAngle[k] = rakeAngleRad[k];
-        trialRatio[k] = eRatio[k];
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = 0; j < count; ++j) {
+void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
+    Sections trial = sections;
+    for (int i = 0; i < sections.size(); ++i) {
+        for (int j = 0; j < sections.size(); ++j) {
             for (int a = -1; a <= 1; ++a) {
-                trialRakeAngle[i] = static_cast<double>(a) * rakeErrorRad[i] + rakeAngleRad[i];
+                trial[i].rakeAngleRad = static_cast<double>(a) * sections[i].rakeErrorRad + sections[i].rakeAngleRad;
                 for (int b = -1; b <= 1; ++b) {
-                    trialRatio[j] = static_cast<double>(b) * ratioError[j] + eRatio[j];
+                    trial[j].eRatio = static_cast<double>(b) * sections[j].ratioError + sections[j].eRatio;
                     if (a == 0 && b == 0) {
                         continue;
                     }
-                    evaluate(static_cast<std::int16_t>(i + 1), static_cast<std::int16_t>(j + 1),
-                             a, b);
+                    evaluate(static_cast<const Sections&>(trial), Trial{i, j, a, b});
                 }
             }
-            trialRatio[j] = eRatio[j];
+            trial[j].eRatio = sections[j].eRatio;
         }
-        trialRakeAngle[i] = rakeAngleRad[i];
+        trial[i].rakeAngleRad = sections[i].rakeAngleRad;
     }
 }
+
+// The differences (reported - trial) of one trial, indexed like ErrorRanges.
+using Differences = std::array<double, ErrorRanges::count>;
+
+// Evaluates trials of one data set step by step: rebuilds the fit equations
+// of the trial sections, corrects the fitted tensor by one linearised
+// least-squares step with the solution matrix, takes the axes of the
+// corrected quadric exactly as the reported ones were taken, turns them to
+// the reported axes (turnedToReported) before their angles are taken, and
+// returns the differences, the angle differences reduced. A trial without a
+// defined result gives no value.
+class TrialEvaluator {
+public:
+    // The fit and the axes reported for the data set; both must outlive
+    // the evaluator.
+    TrialEvaluator(const Fit& fit, const Axes& reported);
+
+    [[nodiscard]] std::optional<Differences> operator()(const Sections& trial) const;
+
+    // The trial's axes themselves, on which the differences are taken: the
+    // lengths as axesOfQuadric gives them, the direction cosines turned to
+    // the reported ones and the angles of those turned axes.
+    [[nodiscard]] std::optional<Axes> trialAxes(const Sections& trial) const;
+
+private:
+    const Fit& fit_;
+    const Axes& reported_;
+    Matrix3 baseMatrix_;  // quadricMatrix of the fitted tensor
+};
 
 }  // namespace sectfit

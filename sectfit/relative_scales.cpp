@@ -1,8 +1,8 @@
-// Sizes of the sectional ellipses relative to section 1. Planes 1 and i cut
-// each other along a line that is a diameter of both ellipses, so both have
-// the same radius along it: b_i / b_1 = sqrt(D_i / D_1), where b / sqrt(D)
-// is the radius of an ellipse at the angle theta from its long axis, with
-// D = 1 - (1 - 1/R^2) cos^2(theta).
+// Sizes of the sectional ellipses relative to the first, section 0. Planes 0
+// and i cut each other along a line that is a diameter of both ellipses, so
+// both have the same radius along it: b_i / b_0 = sqrt(D_i / D_0), where
+// b / sqrt(D) is the radius of an ellipse at the angle theta from its long
+// axis, with D = 1 - (1 - 1/R^2) cos^2(theta).
 #include "sectfit/relative_scales.hpp"
 
 #include <cmath>
@@ -25,48 +25,40 @@ double clampDivisor(double value) {
     return value;
 }
 
-constexpr std::size_t index(std::int16_t section) { return static_cast<std::size_t>(section - 1); }
-
 }  // namespace
 
-void intersectionAngle(std::int16_t j, std::int16_t k, const SectionArray& dipRad,
-                       const SectionArray& rakeAngleRad, const SectionArray& dipDirAngleRad,
-                       std::int16_t /*maxSections*/, double& angle) {
-    const double dipJ = dipRad[index(j)];
-    const double dipK = dipRad[index(k)];
-    const double turn = dipDirAngleRad[index(k)] - dipDirAngleRad[index(j)];
-    const double rakeJ = rakeAngleRad[index(j)];
+double intersectionAngle(const SectionAngles& j, const SectionAngles& k) {
+    const double turn = k.dipDirAngleRad - j.dipDirAngleRad;
 
     // x: tangent of the angle in plane j from its down-dip line to the line
     // of intersection, counted towards the strike line.
-    double t = clampDivisor(std::sin(turn) * std::tan(dipK));
-    t = std::sin(dipJ) / t;
+    double t = clampDivisor(std::sin(turn) * std::tan(k.dipRad));
+    t = std::sin(j.dipRad) / t;
     const double w = clampDivisor(std::tan(turn));
-    const double x = t - std::cos(dipJ) / w;
+    const double x = t - std::cos(j.dipRad) / w;
 
     if (std::fabs(x) > huge) {
-        angle = rakeJ - pi / 2.0;
-    } else {
-        angle = -rakeJ + std::atan(x);
+        return j.rakeAngleRad - pi / 2.0;
     }
+    return -j.rakeAngleRad + std::atan(x);
 }
 
-void relativeScales(const SectionArray& eRatio, const SectionArray& dipRad,
-                    const SectionArray& rakeAngleRad, const SectionArray& dipDirAngleRad,
-                    std::int16_t sectionCount, std::int16_t maxSectionsArg,
-                    SectionArray& relativeScale) {
-    const double e1 = 1.0 - 1.0 / (eRatio[0] * eRatio[0]);
+SectionArray relativeScales(const Sections& sections) {
+    SectionArray relativeScale{};
+    if (sections.empty()) return relativeScale;
+    const Section& first = sections[0];
+    const double e1 = 1.0 - 1.0 / (first.eRatio * first.eRatio);
     relativeScale[0] = 1.0;
-    for (std::int16_t i = 2; i <= sectionCount; ++i) {
-        double theta1 = 0.0;
-        double thetaI = 0.0;
-        intersectionAngle(1, i, dipRad, rakeAngleRad, dipDirAngleRad, maxSectionsArg, theta1);
-        intersectionAngle(i, 1, dipRad, rakeAngleRad, dipDirAngleRad, maxSectionsArg, thetaI);
-        const double ratioI = eRatio[index(i)];
+    for (int i = 1; i < sections.size(); ++i) {
+        const Section& section = sections[i];
+        const double theta1 = intersectionAngle(first, section);
+        const double thetaI = intersectionAngle(section, first);
+        const double ratioI = section.eRatio;
         const double d1 = 1.0 - (std::cos(theta1) * std::cos(theta1)) * e1;
         const double dI = 1.0 - (1.0 - 1.0 / (ratioI * ratioI)) * (std::cos(thetaI) * std::cos(thetaI));
-        relativeScale[index(i)] = std::sqrt(dI / d1);
+        relativeScale[static_cast<std::size_t>(i)] = std::sqrt(dI / d1);
     }
+    return relativeScale;
 }
 
 }  // namespace sectfit

@@ -1,23 +1,17 @@
-// The size of every section relative to section 1.
+// The size of every section relative to the first.
 #pragma once
 
-#include <cstdint>
-
-#include "sectfit/arrays.hpp"
+#include "sectfit/sections.hpp"
 
 namespace sectfit {
 
-// Angle within plane j (1-based) between its long axis and the line in which
-// plane k cuts it, radians. Only its cosine squared is meaningful.
-void intersectionAngle(std::int16_t j, std::int16_t k, const SectionArray& dipRad,
-                       const SectionArray& rakeAngleRad, const SectionArray& dipDirAngleRad,
-                       std::int16_t maxSections, double& angle);
+// Angle within plane j between its long axis and the line in which plane k
+// cuts it, radians. Only its cosine squared is meaningful.
+[[nodiscard]] double intersectionAngle(const SectionAngles& j, const SectionAngles& k);
 
-// relativeScale(i) = short semi-axis of section i / that of section 1.
-// Note the order: rake angles before dip-direction angles.
-void relativeScales(const SectionArray& eRatio, const SectionArray& dipRad,
-                    const SectionArray& rakeAngleRad, const SectionArray& dipDirAngleRad,
-                    std::int16_t sectionCount, std::int16_t maxSections,
-                    SectionArray& relativeScale);
+// relativeScale[i] = short semi-axis of section i / that of section 0,
+// the first;
+// relativeScale[0] = 1.0 exactly, entries beyond the section count 0.
+[[nodiscard]] SectionArray relativeScales(const Sections& sections);
 
 }  // namespace sectfit

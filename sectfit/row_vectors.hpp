@@ -1,16 +1,14 @@
-// Operations on three-component vectors held as rows of 3 x 3 arrays.
+// Cross product, dot product and length of three-component vectors (rows of
+// the direction cosines, the vertical, the strike vector), each formed in a
+// fixed order of operations.
 #pragma once
 
-#include <cstdint>
-
-#include "sectfit/arrays.hpp"
+#include "sectfit/matrix.hpp"
 
 namespace sectfit {
 
-// Row k of c = (row i of a) x (row j of b); c must be another array.
-void rowCross(const Matrix3& a, std::int16_t i, const Matrix3& b, std::int16_t j, Matrix3& c,
-              std::int16_t k);
-[[nodiscard]] double rowDot(const Matrix3& a, std::int16_t i, const Matrix3& b, std::int16_t j);
-[[nodiscard]] double rowLength(const Matrix3& a, std::int16_t j);
+[[nodiscard]] Vector3 rowCross(const Vector3& a, const Vector3& b);
+[[nodiscard]] double rowDot(const Vector3& a, const Vector3& b);
+[[nodiscard]] double rowLength(const Vector3& a);
 
 }  // namespace sectfit

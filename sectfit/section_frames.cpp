@@ -9,29 +9,22 @@
 
 namespace sectfit {
 
-void sectionFrames(std::int16_t sectionCount, const SectionArray& dipRad,
-                   const SectionArray& dipDirAngleRad, const SectionArray& rakeAngleRad,
-                   SectionFrames& sectionFrame, std::int16_t /*maxSections*/) {
-    for (int i = 0; i < sectionCount; ++i) {
-        const auto section = static_cast<std::size_t>(i);
-        const double sinA = std::sin(dipRad[section]);
-        const double cosA = std::cos(dipRad[section]);
-        const double sinB = std::sin(dipDirAngleRad[section]);
-        const double cosB = std::cos(dipDirAngleRad[section]);
-        const double sinC = std::sin(rakeAngleRad[section]);
-        const double cosC = std::cos(rakeAngleRad[section]);
+SectionFrame sectionFrame(const SectionAngles& angles) {
+    const double sinA = std::sin(angles.dipRad);
+    const double cosA = std::cos(angles.dipRad);
+    const double sinB = std::sin(angles.dipDirAngleRad);
+    const double cosB = std::cos(angles.dipDirAngleRad);
+    const double sinC = std::sin(angles.rakeAngleRad);
+    const double cosC = std::cos(angles.rakeAngleRad);
+    return {{cosA * cosB * cosC - sinC * sinB, cosA * sinB * cosC + sinC * cosB, -(sinA * cosC)},
+            {-(cosA * cosB * sinC) - cosC * sinB, -(cosA * sinB * sinC) + cosC * cosB, sinA * sinC},
+            {sinA * cosB, sinA * sinB, cosA}};
+}
 
-        auto& frame = sectionFrame[section];
-        frame[0] = cosA * cosB * cosC - sinC * sinB;
-        frame[1] = cosA * sinB * cosC + sinC * cosB;
-        frame[2] = -(sinA * cosC);
-        frame[3] = -(cosA * cosB * sinC) - cosC * sinB;
-        frame[4] = -(cosA * sinB * sinC) + cosC * cosB;
-        frame[5] = sinA * sinC;
-        frame[6] = sinA * cosB;
-        frame[7] = sinA * sinB;
-        frame[8] = cosA;
-    }
+SectionFrames sectionFrames(const Sections& sections) {
+    SectionFrames frames{};
+    for (int i = 0; i < sections.size(); ++i) frames[static_cast<std::size_t>(i)] = sectionFrame(sections[i]);
+    return frames;
 }
 
 }  // namespace sectfit

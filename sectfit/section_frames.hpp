@@ -1,16 +1,27 @@
 // The orthonormal frame of every plane section.
 #pragma once
 
-#include <cstdint>
+#include <array>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/matrix.hpp"
+#include "sectfit/sections.hpp"
 
 namespace sectfit {
 
-// Rows 1..N of sectionFrame get u (long axis), v (short axis) and the upward
-// normal n of each section; other rows are left as they are.
-void sectionFrames(std::int16_t sectionCount, const SectionArray& dipRad,
-                   const SectionArray& dipDirAngleRad, const SectionArray& rakeAngleRad,
-                   SectionFrames& sectionFrame, std::int16_t maxSections);
+// The frame of one section (sectionFrame in the argument tables: u is
+// columns 1-3, v columns 4-6, n columns 7-9). R = (u v n) maps the local
+// axes of the section to east, north, up, and u x v = n.
+struct SectionFrame {
+    Vector3 u;  // along the long axis of the sectional ellipse
+    Vector3 v;  // within the plane, perpendicular to u: the short axis
+    Vector3 n;  // upward normal of the plane
+};
+
+// One frame per section, entry i for section i; entries beyond the section
+// count are zero.
+using SectionFrames = std::array<SectionFrame, maxSections>;
+
+[[nodiscard]] SectionFrame sectionFrame(const SectionAngles& angles);
+[[nodiscard]] SectionFrames sectionFrames(const Sections& sections);
 
 }  // namespace sectfit

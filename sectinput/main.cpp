@@ -8,9 +8,9 @@ constexpr recio::ProgramInfo programInfo{
     "Usage: sectinput\n"
     "Asks, question by question on standard input, for one or more data sets of\n"
     "plane sections and writes them to data_for.sfd in the current directory.\n"
-    "A non-empty data_for.sfd of an earlier run is first renamed to\n"
-    "data_for.sfd.bak, replacing an older backup. The answers can come from a\n"
-    "file: sectinput < answers.txt\n"
+    "A non-empty data_for.sfd of an earlier run is first renamed to the next\n"
+    "numbered backup, data_for.sfd.~N~ (~1~, ~2~, ...); no backup is ever\n"
+    "replaced. The answers can come from a file: sectinput < answers.txt\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"};
 

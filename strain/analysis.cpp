@@ -9,9 +9,7 @@
 
 #include "sectfit/analysis.hpp"
 #include "sectfit/least_squares.hpp"
-#include "sectfit/principal_axes.hpp"
-#include "sectfit/relative_scales.hpp"
-#include "sectfit/section_frames.hpp"
+#include "sectfit/propagate_errors.hpp"
 #include "strain/input.hpp"
 
 namespace strain {
@@ -21,69 +19,49 @@ namespace {
 // ---------------------------------------------------------------------------
 // Every call into sectfit's analysis core is in this section.
 
-struct CoreFit {
-    std::array<double, 6> tensor{};
-    LegacyValues legacy;
-};
-
-sectfit::SectionTable sectionTable(const std::vector<Section>& sections) {
-    sectfit::SectionTable table{};
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        sectfit::storeSection(table, static_cast<std::int16_t>(i + 1), sections[i]);
-    }
-    return table;
+sectfit::Sections coreSections(const std::vector<Section>& sections) {
+    sectfit::Sections core;
+    for (const Section& s : sections) core.add(s);
+    return core;
 }
 
-// The fit, the principal axes and, when wanted, the error ranges, as sectfit
-// computes them. Expects 1 to maxSections sections.
-CoreFit fitAsSectfit(const std::vector<Section>& sections, bool errorsWanted) {
-    const sectfit::SectionTable table = sectionTable(sections);
-    sectfit::EllipsoidFit fit{};
-    sectfit::analyseDataSet(static_cast<std::int16_t>(sections.size()), errorsWanted, table, fit);
-    CoreFit result;
-    std::copy(fit.tensor.begin(), fit.tensor.end(), result.tensor.begin());
-    LegacyValues& legacy = result.legacy;
-    legacy.relativeLengths = fit.axisLength;
-    for (int k = 0; k < 3; ++k) {
-        for (int c = 0; c < 3; ++c) {
-            legacy.directionCosines[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] =
-                fit.directionCosine(k + 1, c + 1);
-        }
-    }
-    legacy.strike = fit.strike;
-    legacy.dip = fit.dip;
-    legacy.rake = fit.rake;
-    legacy.errorPlus = fit.errorPlus;
-    legacy.errorMinus = fit.errorMinus;
-    return result;
+std::array<Vector3, 3> rows(const sectfit::Matrix3& m) { return {m.row(0), m.row(1), m.row(2)}; }
+
+LegacyValues legacyValues(const sectfit::EllipsoidFit& fit) {
+    LegacyValues legacy;
+    legacy.relativeLengths = fit.axes.axisLength;
+    legacy.directionCosines = rows(fit.axes.directionCosine);
+    legacy.strike = fit.axes.strike;
+    legacy.dip = fit.axes.dip;
+    legacy.rake = fit.axes.rake;
+    legacy.errorPlus = fit.errors.errorPlus;
+    legacy.errorMinus = fit.errors.errorMinus;
+    return legacy;
 }
 
 // The residuals 1 - a'tensor of the fit's 2N equations, built as the fit
 // builds them.
-std::vector<double> equationResiduals(const std::vector<Section>& sections, const std::array<double, 6>& tensor) {
-    const sectfit::SectionTable t = sectionTable(sections);
-    const auto n = static_cast<std::int16_t>(sections.size());
-    sectfit::SectionFrames frames{};
-    sectfit::SectionArray scale{};
-    sectfit::sectionFrames(n, t.dipRad, t.dipDirAngleRad, t.rakeAngleRad, frames, sectfit::maxSections);
-    sectfit::relativeScales(t.eRatio, t.dipRad, t.rakeAngleRad, t.dipDirAngleRad, n, sectfit::maxSections, scale);
-    sectfit::SectionArray shortAxis{};
-    shortAxis[0] = 1.0;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        shortAxis[i] = scale[i] * shortAxis[0];
-    }
-    sectfit::DesignMatrix design{};
-    sectfit::buildDesignMatrix(n, frames, t.eRatio, design, shortAxis, sectfit::maxSections, sectfit::maxEquations,
-                               sectfit::parameterCount);
-    std::vector<double> residuals(2 * sections.size());
-    for (std::size_t m = 0; m < residuals.size(); ++m) {
+std::vector<double> equationResiduals(const sectfit::Sections& sections, const sectfit::Tensor& tensor) {
+    const sectfit::DesignMatrix design = sectfit::fitEquations(sections);
+    std::vector<double> residuals(static_cast<std::size_t>(design.rows()));
+    for (int m = 0; m < design.rows(); ++m) {
         double sum = 0.0;
-        for (std::size_t p = 0; p < tensor.size(); ++p) {
-            sum += design(static_cast<int>(m + 1), static_cast<int>(p + 1)) * tensor[p];
-        }
-        residuals[m] = 1.0 - sum;
+        for (int p = 0; p < design.cols(); ++p) sum += design(m, p) * tensor[static_cast<std::size_t>(p)];
+        residuals[static_cast<std::size_t>(m)] = 1.0 - sum;
     }
     return residuals;
+}
+
+// Calls visit(relativeLengths, directions) with the axes of every trial of
+// sectfit's error propagation that has a defined result.
+template <class Visit>
+void forEachTrialAxes(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit, Visit&& visit) {
+    const sectfit::TrialEvaluator evaluator(fit.fit, fit.axes);
+    sectfit::forEachTrial(sections, [&](const sectfit::Sections& trial, const sectfit::Trial&) {
+        if (const std::optional<sectfit::Axes> axes = evaluator.trialAxes(trial)) {
+            visit(axes->axisLength, rows(axes->directionCosine));
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -118,6 +96,40 @@ std::string notAnalysedReason(const InputDataSet& set) {
         if (set.sections[i].eRatio == 0.0) return fmt::format("section {} has a ratio of 0", i + 1);
     }
     return {};
+}
+
+// Widens `range` to hold `value`.
+void include(std::optional<Interval>& range, const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return;
+    if (!range) {
+        range = Interval{*value, *value};
+    } else {
+        range->low = std::min(range->low, *value);
+        range->high = std::max(range->high, *value);
+    }
+}
+
+TrialErrors trialErrors(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit,
+                        const std::array<PrincipalAxis, 3>& fitted) {
+    TrialErrors errors;
+    errors.errorPlus = fit.errors.errorPlus;
+    errors.errorMinus = fit.errors.errorMinus;
+    forEachTrialAxes(sections, fit, [&](const std::array<double, 3>& lengths, const std::array<Vector3, 3>& directions) {
+        const std::array<PrincipalAxis, 3> axes = strainAxes(lengths, directions);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double angle = angleBetweenLines(axes[k].cosines, fitted[k].cosines);
+            if (std::isfinite(angle)) errors.largestAxisAngle[k] = std::max(errors.largestAxisAngle[k], angle);
+        }
+        const Shape shape = shapeOf(axes[0].length, axes[1].length, axes[2].length);
+        ShapeIntervals& ranges = errors.shapeRanges;
+        include(ranges.rxy, shape.rxy);
+        include(ranges.ryz, shape.ryz);
+        include(ranges.flinnK, shape.flinnK);
+        include(ranges.lode, shape.lode);
+        include(ranges.octahedralShearStrain, shape.octahedralShearStrain);
+        include(ranges.jelinekP, shape.jelinekP);
+    });
+    return errors;
 }
 
 }  // namespace
@@ -177,40 +189,42 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
         result.status = Status::notAnalysed;
         return result;
     }
-    const std::vector<Section>& sections = dataSet.sections;
-    const CoreFit core = fitAsSectfit(sections, options.errors == ErrorMethod::trials);
-    if (!allFinite(core.tensor)) {
+    const sectfit::Sections sections = coreSections(dataSet.sections);
+    const bool trials = options.errors == ErrorMethod::trials;
+    const sectfit::EllipsoidFit core = sectfit::analyseDataSet(sections, trials);
+    if (!allFinite(core.fit.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";
         return result;
     }
-    result.tensor = core.tensor;
-    result.legacy = core.legacy;
+    result.tensor = core.fit.tensor;
+    result.legacy = legacyValues(core);
 
-    const std::vector<double> residuals = equationResiduals(sections, core.tensor);
+    const std::vector<double> residuals = equationResiduals(sections, core.fit.tensor);
     const double squares = std::inner_product(residuals.begin(), residuals.end(), residuals.begin(), 0.0);
     result.fit.rmsEquationResidual = std::sqrt(squares / static_cast<double>(residuals.size()));
-    result.fit.degreesOfFreedom = 2 * static_cast<int>(sections.size()) - 5;
+    result.fit.degreesOfFreedom = 2 * sections.size() - 5;
 
-    const Matrix3x3 q = quadricOf(core.tensor);
-    const bool finiteAxes = allFinite(core.legacy.relativeLengths) &&
-                            std::all_of(core.legacy.directionCosines.begin(), core.legacy.directionCosines.end(),
+    const Matrix3x3 q = quadricOf(core.fit.tensor);
+    const LegacyValues& legacy = result.legacy;
+    const bool finiteAxes = allFinite(legacy.relativeLengths) &&
+                            std::all_of(legacy.directionCosines.begin(), legacy.directionCosines.end(),
                                         [](const Vector3& v) { return allFinite(v); });
-    if (!finiteAxes || !isEllipsoid(q, core.legacy.directionCosines)) {
+    if (!finiteAxes || !isEllipsoid(q, legacy.directionCosines)) {
         result.status = Status::notEllipsoid;
         result.reason = "the fitted quadric is not positive definite";
         return result;
     }
     result.status = Status::analysed;
 
-    result.axes = strainAxes(core.legacy.relativeLengths, core.legacy.directionCosines);
+    result.axes = strainAxes(legacy.relativeLengths, legacy.directionCosines);
     result.principalPlane = planeAttitude(result.axes[2].cosines);
     result.rake = rakeInPlane(result.axes[0].cosines, result.principalPlane.dip, result.principalPlane.dipDirection);
     result.shape = shapeOf(result.axes[0].length, result.axes[1].length, result.axes[2].length);
 
     double chiSquare = 0.0;
     bool anyDivided = false;
-    for (const Section& s : sections) {
+    for (const Section& s : dataSet.sections) {
         const CentralSection predicted = centralSection(q, s.dip, s.dipDirection);
         SectionMisfit m;
         m.predictedRatio = predicted.ratio;
@@ -230,11 +244,8 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
     }
     if (anyDivided) result.fit.chiSquare = chiSquare;
 
-    if (options.errors == ErrorMethod::trials) {
-        TrialErrors errors;
-        errors.errorPlus = core.legacy.errorPlus;
-        errors.errorMinus = core.legacy.errorMinus;
-        result.errors = errors;
+    if (trials) {
+        result.errors = trialErrors(sections, core, result.axes);
     }
     return result;
 }

@@ -9,6 +9,11 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
+// Sections whose two axes differ relatively by less than this are circles:
+// far above the rounding of the form (a few 1e-16) and far below any
+// measurable ellipticity.
+constexpr double circleTolerance = 1e-12;
+
 double degrees(double radians) { return radians / degree; }
 
 // An angle in degrees brought into [0, period).
@@ -137,7 +142,9 @@ CentralSection centralSection(const Matrix3x3& q, double dip, double dipDirectio
     const double radius = std::hypot(0.5 * (a - c), b);
     const double least = mean - radius;
     const double most = mean + radius;
-    if (radius == 0.0) {
+    // A circle computed with rounding leaves a radius of a few ulps of the
+    // mean, whose direction is noise: it is a circle.
+    if (radius <= circleTolerance * mean) {
         return {1.0, 0.0};
     }
     const double theta = 0.5 * degrees(std::atan2(-2.0 * b, c - a));

@@ -77,7 +77,8 @@ struct PlaneFrame {
 
 // The central section of the ellipsoid x'Qx = 1 on a plane: the axial ratio
 // of its ellipse (long over short, at least 1) and the rake of its long axis
-// (0-180). A circular section has ratio 1 and rake 0.
+// (0-180). A circular section has ratio 1 and rake 0; so has a section
+// whose axes differ relatively by less than 1e-12, the rounding of a circle.
 struct CentralSection {
     double ratio = 1.0;
     double rake = 0.0;

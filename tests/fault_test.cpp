@@ -234,7 +234,7 @@ TEST(ProtectedDirectory, NoFileCanBeCreated) {
         EXPECT_TRUE(endsWith(r.console, report("Protected file", c.file, "1035, Status  000B")))
             << c.exe << "\n" << showBytes(r.console);
         EXPECT_EQ(dir.readFile("data_for.sfd"), dataFile) << "the data file is untouched";
-        EXPECT_FALSE(dir.exists("data_for.sfd.bak"));
+        EXPECT_FALSE(dir.exists("data_for.sfd.~1~")) << "no backup is made";
     }
 }
 

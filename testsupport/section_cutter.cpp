@@ -1,23 +1,21 @@
 #include "testsupport/section_cutter.hpp"
 
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <stdexcept>
 
 #include "recio/fields.hpp"
+#include "testsupport/geometry.hpp"
 
 namespace testsupport {
 namespace {
 
-using Vector = std::array<double, 3>;
-
 double form(const sectfit::Matrix3& q, const Vector& x, const Vector& y) {
     double sum = 0.0;
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) {
-            sum += x[static_cast<std::size_t>(i - 1)] * q(i, j) * y[static_cast<std::size_t>(j - 1)];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            sum += x[static_cast<std::size_t>(i)] * q(i, j) * y[static_cast<std::size_t>(j)];
         }
     }
     return sum;

@@ -10,7 +10,8 @@
 
 #include <string>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/matrix.hpp"
+#include "sectfit/sections.hpp"
 
 namespace testsupport {
 

@@ -121,19 +121,25 @@ TEST_F(ProgramRun, ListDirectedLayout) {
     EXPECT_EQ(expected.find("\r\n"), 32U) << "the documented 32-character line";
 }
 
-TEST_F(ProgramRun, FormattedRecordsInAFile) {
+// Records of every kind of item, through write(format, values).
+template <class Write>
+void sampleRecords(Write write) {
+    write(Format{"(/'  side  ','  Dip  ','    direction',                   '     e Ratio','      "
+                 "error','      Rake','          error'  )"},
+          {});
+    write(Format{"(//'  axis  length     +error    -error                   direction cosines')"}, {});
+    write(Format{"(' or Dip Direction ',f11.5,' degrees')"}, {-45.0});
+    write(Format{"(/' Dip (principle plane) =    ',f9.4,' degrees (',   f9.4,' , 'f9.4,'  )')"}, {30.0, 0.0, 0.0});
+    write(Format{"(i4,6f12.6)"}, {1, 30.0, 120.0, 2.5, 0.1, 45.0, 5.0});
+    write(Format{"('   ',i2,4f12.6)"}, {3, -30.0F, 2.0F, 1.0F, 3.14159274F});
+}
+
+TEST_F(ProgramRun, FormattedRecordsInAFileAndInMemory) {
     run([] {
         openUnit(2, "report.txt", OpenMode::createOrReplace);
-        writeFormatted(2,
-                       Format{"(/'  side  ','  Dip  ','    direction',                   '     e Ratio','      "
-                              "error','      Rake','          error'  )"},
-                       {});
-        writeFormatted(2, Format{"(//'  axis  length     +error    -error                   direction cosines')"}, {});
-        writeFormatted(2, Format{"(' or Dip Direction ',f11.5,' degrees')"}, {-45.0});
-        writeFormatted(2, Format{"(/' Dip (principle plane) =    ',f9.4,' degrees (',   f9.4,' , 'f9.4,'  )')"},
-                       {30.0, 0.0, 0.0});
-        writeFormatted(2, Format{"(i4,6f12.6)"}, {1, 30.0, 120.0, 2.5, 0.1, 45.0, 5.0});
-        writeFormatted(2, Format{"('   ',i2,4f12.6)"}, {3, -30.0F, 2.0F, 1.0F, 3.14159274F});
+        sampleRecords([](const Format& format, std::initializer_list<OutputValue> values) {
+            writeFormatted(2, format, values);
+        });
         closeUnit(2);
     });
     const std::string header =
@@ -147,6 +153,12 @@ TEST_F(ProgramRun, FormattedRecordsInAFile) {
                                  "   1   30.000000  120.000000    2.500000     .100000   45.000000    5.000000\r\n" +
                                  "    3  -30.000000    2.000000    1.000000    3.141593\r\n";
     EXPECT_EQ(dir_.readFile("report.txt"), expected) << testsupport::showBytes(dir_.readFile("report.txt"));
+
+    std::string memory = "kept";
+    sampleRecords([&memory](const Format& format, std::initializer_list<OutputValue> values) {
+        appendFormatted(memory, format, values);
+    });
+    EXPECT_EQ(memory, "kept" + expected) << testsupport::showBytes(memory);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 //   cmake --build build --target sectfit_bench && build/bin/sectfit_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "sectfit/analysis.hpp"
@@ -29,11 +28,10 @@ std::vector<example::Section> dataSet(int count) {
 void analysis(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const bool withErrors = state.range(1) != 0;
-    const SectionTable table = example::sectionTable(dataSet(count));
-    EllipsoidFit fit;
+    const Sections sections = example::sectionsOf(dataSet(count));
     for (auto _ : state) {
-        analyseDataSet(static_cast<std::int16_t>(count), withErrors, table, fit);
-        benchmark::DoNotOptimize(fit);
+        EllipsoidFit result = analyseDataSet(sections, withErrors);
+        benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
     state.counters["trials"] = withErrors ? 8.0 * count * count : 0.0;

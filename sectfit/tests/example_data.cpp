@@ -5,6 +5,9 @@
 #include <span>
 
 #include "recio/fields.hpp"
+#include "sectfit/tests/known_ellipsoid.hpp"
+#include "testsupport/geometry.hpp"
+#include "testsupport/section_cutter.hpp"
 
 namespace sectfit::example {
 
@@ -17,15 +20,8 @@ constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 double sinDeg(double degrees) { return std::sin(degrees * radiansPerDegree); }
 double cosDeg(double degrees) { return std::cos(degrees * radiansPerDegree); }
 
-double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-Vector combine(double a, const Vector& x, double b, const Vector& y) {
-    return {a * x[0] + b * y[0], a * x[1] + b * y[1], a * x[2] + b * y[2]};
-}
+using testsupport::combine;
+using testsupport::cross;
 
 // Horizontal unit vector at an azimuth, and the down-dip unit vector of a
 // plane dipping towards it.
@@ -33,18 +29,6 @@ Vector horizontal(double azimuth) { return {sinDeg(azimuth), cosDeg(azimuth), 0.
 Vector downDip(double dip, double dipDirection) {
     return {sinDeg(dipDirection) * cosDeg(dip), cosDeg(dipDirection) * cosDeg(dip), -sinDeg(dip)};
 }
-
-// x'Qy for the quadratic form of the ellipsoid.
-double form(const KnownEllipsoid& e, const Vector& x, const Vector& y) {
-    const AxisVectors axes = axisVectors(e);
-    const std::array<std::pair<const Vector*, double>, 3> terms{
-        {{&axes.longAxis, e.longAxis}, {&axes.midAxis, e.midAxis}, {&axes.pole, e.shortAxis}}};
-    double sum = 0.0;
-    for (const auto& [axis, length] : terms) sum += dot(x, *axis) * dot(*axis, y) / (length * length);
-    return sum;
-}
-
-double roundToSixDecimals(double value) { return std::round(value * 1.0e6) / 1.0e6; }
 
 double reduceRake(double rake) {
     double r = std::fmod(rake, 180.0);
@@ -63,37 +47,26 @@ AxisVectors axisVectors(const KnownEllipsoid& e) {
 }
 
 Section cutSection(const KnownEllipsoid& e, Plane plane) {
-    const Vector s = horizontal(plane.dipDirection - 90.0);
-    const Vector d = downDip(plane.dip, plane.dipDirection);
-    // The form restricted to the plane: p u^2 + 2 q u v + t v^2 along u s + v d;
-    // its value at angle theta from s is mean + half cos(2 theta - phi).
-    const double p = form(e, s, s);
-    const double q = form(e, s, d);
-    const double t = form(e, d, d);
-    const double mean = (p + t) / 2.0;
-    const double half = std::hypot((p - t) / 2.0, q);
-    const double phi = std::atan2(q, (p - t) / 2.0);
-    // The long axis is where the form is smallest.
-    const double rake = reduceRake((phi + std::numbers::pi) / 2.0 / radiansPerDegree);
-    return {plane.dip, plane.dipDirection, std::sqrt((mean + half) / (mean - half)), 0.0, rake, 0.0};
+    const AxisVectors axes = axisVectors(e);
+    const Matrix3 q = known::quadricOf({e.longAxis, e.midAxis, e.shortAxis}, {axes.longAxis, axes.midAxis, axes.pole});
+    // With the exact degree factor the rake is in [0, 180).
+    const testsupport::CutEllipse cut = testsupport::cutSection(q, plane.dip, plane.dipDirection, radiansPerDegree);
+    return {plane.dip, plane.dipDirection, cut.eRatio, 0.0, cut.rake, 0.0};
 }
 
 Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, double rakeError) {
     Section s = cutSection(e, plane);
-    s.eRatio = roundToSixDecimals(s.eRatio);
-    s.rake = roundToSixDecimals(s.rake);
+    s.eRatio = testsupport::sixDecimals(s.eRatio);
+    s.rake = testsupport::sixDecimals(s.rake);
     s.ratioError = ratioError;
     s.rakeError = rakeError;
     return s;
 }
 
-SectionTable sectionTable(const std::vector<Section>& sections) {
-    SectionTable table;
-    std::int16_t i = 0;
-    for (const Section& s : sections) {
-        storeSection(table, ++i, {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
-    }
-    return table;
+Sections sectionsOf(const std::vector<Section>& sections) {
+    Sections read;
+    for (const Section& s : sections) read.add(s);
+    return read;
 }
 
 std::string countRecord(int count) {

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "sectfit/analysis.hpp"
+#include "recio/sectional_data.hpp"
+#include "sectfit/sections.hpp"
+#include "testsupport/geometry.hpp"
 
 namespace sectfit::example {
 
-using Vector = std::array<double, 3>;
+using testsupport::Vector;
 
 // An ellipsoid given as a geologist reports it: semi-axes long >= mid >=
 // short, the principal plane (long and intermediate axis) by strike and dip
@@ -36,14 +38,10 @@ struct AxisVectors {
 // striking 30 and dipping 40 (towards 120), long axis at rake 25.
 inline constexpr KnownEllipsoid exampleEllipsoid{3.0, 2.0, 1.0, 30.0, 40.0, 25.0};
 
-struct Plane {
-    double dip, dipDirection;
-};
+using testsupport::Plane;
 
 // The six values of one record of the data file, in file order.
-struct Section {
-    double dip, dipDirection, eRatio, ratioError, rake, rakeError;
-};
+using Section = recio::PlaneSection<double>;
 
 // The sectional ellipse of the plane through the centre: axial ratio (long
 // over short) and rake of its long axis, in [0, 180), unrounded.
@@ -73,9 +71,9 @@ struct Section {
 // consistent, errors 0.
 [[nodiscard]] std::vector<Section> manyPlanesDataSet(int count);
 
-// The sections as the analysis takes them, stored as the driver stores the
-// sections it reads.
-[[nodiscard]] SectionTable sectionTable(const std::vector<Section>& sections);
+// The sections as the analysis takes them, converted as the driver converts
+// the sections it reads.
+[[nodiscard]] Sections sectionsOf(const std::vector<Section>& sections);
 
 // The bytes of examples/data_for.sfd.
 [[nodiscard]] std::string exampleDataFile();

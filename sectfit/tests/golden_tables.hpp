@@ -8,10 +8,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <limits>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
 
 namespace sectfit::golden {
 
@@ -27,7 +26,7 @@ struct Section {
 // propagateErrors for it, the angles converted as the driver converts them.
 struct DataSetGolden {
     const char* name;
-    std::int16_t sectionCount;
+    int sectionCount;
     std::array<Section, maxSections> sections;
     Tensor tensor;
     std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
@@ -37,11 +36,10 @@ struct DataSetGolden {
     std::array<double, 5> errorPlus, errorMinus;
 };
 
-// A matrix and its decomposition by jacobiSvd, with n columns of m rows in
-// an array of leading dimension lda.
+// A matrix of n columns of m rows and its decomposition by jacobiSvd.
 struct SvdGolden {
     const char* name;
-    std::int16_t n, m, lda;
+    int n, m;
     std::array<std::array<double, maxEquations>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
@@ -50,6 +48,7 @@ struct SvdGolden {
 // Four sections cut from the ellipsoid 3 : 2 : 1 (strike 35, dip 25, rake 60);
 // all errors 0, so every trial reproduces the fit up to the rounding of the
 // correction.
+// Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden consistentFourPlanesWithoutErrors{
     "consistentFourPlanesWithoutErrors",
     4,
@@ -111,6 +110,7 @@ inline const DataSetGolden consistentFourPlanesWithoutErrors{
 
 // Three measured sections: six equations for six coefficients, the square
 // system.
+// Trials with the long axis turned: 26; with the pole turned: 16.
 inline const DataSetGolden squareSystemOfThreePlanes{
     "squareSystemOfThreePlanes",
     3,
@@ -157,15 +157,16 @@ inline const DataSetGolden squareSystemOfThreePlanes{
     // errorPlus, errorMinus
     {
         0x1.e4a9083158280p-4, 0x1.7e9104ae43318p-3, 0x1.5754072e7e378p+3,
-        0x1.64c42d21d1d20p+6, 0x1.dadd4b92c3dc0p+2},
+        0x1.33273693e8e50p+2, 0x1.dadd4b92c3dc0p+2},
     {
-        -0x1.778b4cf895e00p-2, -0x1.4c1eaa5f54a80p-2, -0x1.6e865c8c97a80p+3,
-        -0x1.00d813be04bc8p+2, -0x1.aa58775552a86p+5},
+        -0x1.778b4cf895e00p-2, -0x1.4c1eaa5f54a80p-2, -0x1.6e865f792d1d0p+3,
+        -0x1.0e8c1ea77e344p+3, -0x1.4580573cce1f0p+3},
 };
 
 // Four measured sections with errors. The squares of the long axis' components
 // sum to exactly 1.0 only in the written order, so a length summed in another
 // order changes the rake.
+// Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden fourMeasuredPlanes{
     "fourMeasuredPlanes",
     4,
@@ -227,6 +228,7 @@ inline const DataSetGolden fourMeasuredPlanes{
 
 // Seven measured sections of an ellipsoid striking 178.5: an overdetermined
 // fit whose pole comes out pointing downwards.
+// Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden sevenMeasuredPlanes{
     "sevenMeasuredPlanes",
     7,
@@ -309,6 +311,7 @@ inline const DataSetGolden sevenMeasuredPlanes{
 
 // Twenty measured sections with errors of their own each: 40 equations fill
 // the design and solution matrices; 3200 trials.
+// Trials with the long axis turned: 272; with the pole turned: 0.
 inline const DataSetGolden twentyMeasuredPlanesFillTheArrays{
     "twentyMeasuredPlanesFillTheArrays",
     20,
@@ -474,7 +477,7 @@ inline const DataSetGolden twentyMeasuredPlanesFillTheArrays{
     // errorPlus, errorMinus
     {
         0x1.e08fee61fd5c0p-5, 0x1.bb0815d45ab60p-5, 0x1.0ea3a1f7fe9d0p+2,
-        0x1.4b5da664ad2d0p+1, 0x1.3f087216cdc11p+6},
+        0x1.4b5da664ad2d0p+1, 0x1.9665490c8c660p+1},
     {
         -0x1.8cdc68d0db460p-3, -0x1.52c1531f1e660p-5, -0x1.cf8f5b82c5f40p+1,
         -0x1.3b84063b38980p+2, -0x1.17a2d9fb6aec0p+2},
@@ -483,6 +486,7 @@ inline const DataSetGolden twentyMeasuredPlanesFillTheArrays{
 // Section 1 is a circular section (ratio 1) of an ellipsoid, the other three
 // cut from it: e1 = 0 and every scale follows from the other section alone;
 // the trials move the circle's ratio to 0.9 and 1.1.
+// Trials with the long axis turned: 16; with the pole turned: 0.
 inline const DataSetGolden circleAsFirstSection{
     "circleAsFirstSection",
     4,
@@ -536,14 +540,15 @@ inline const DataSetGolden circleAsFirstSection{
     // errorPlus, errorMinus
     {
         0x1.1cdc94ae02370p-2, 0x1.a4e8f83cd5c00p-3, 0x1.7b65cbb41f6acp+3,
-        0x1.3da28a6938bbep+4, 0x1.4bf8d8a53923dp+6},
+        0x1.3da28a6938bbep+4, 0x1.c9663ca7e0e44p+3},
     {
         -0x1.5e641ab12da1bp+5, -0x1.00eede1837c4ep+1, -0x1.d429023221650p+2,
-        -0x1.b3bda97ce0e13p+4, -0x1.52ebb48c9c110p+6},
+        -0x1.b3bda97ce0e13p+4, -0x1.1ec2c246b25fbp+6},
 };
 
 // Four sections on planes of one orientation: three singular values of the fit
 // are exactly 0, left out of the tensor and of the solution matrix.
+// Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden planesOfOneOrientation{
     "planesOfOneOrientation",
     4,
@@ -607,6 +612,7 @@ inline const DataSetGolden planesOfOneOrientation{
 // ratio as 2.18; the twelve trials that move it to 0 are left out (they would
 // give finite values, every other section getting the scale 0, and would widen
 // the range of axis 2 and of the dip).
+// Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden negativeRatioWithErrorOfItsSize{
     "negativeRatioWithErrorOfItsSize",
     4,
@@ -666,8 +672,151 @@ inline const DataSetGolden negativeRatioWithErrorOfItsSize{
         -0x1.e3146290872ccp+4, -0x1.067d1a54ef499p+6},
 };
 
+// Data set 2 of examples/data_for.sfd: six measured sections. Four trials
+// deliver the long axis pointing away from the reported one; taken as
+// delivered, they made the rake's -error -63.5 degrees, turned back it is
+// -17.3.
+// Trials with the long axis turned: 4; with the pole turned: 0.
+inline const DataSetGolden exampleMeasuredDataSet{
+    "exampleMeasuredDataSet",
+    6,
+    {{
+        {25.000000, 15.000000, 2.570000, 0.100000, 129.000000, 5.000000},
+        {65.000000, 140.000000, 1.870000, 0.100000, 18.500000, 5.000000},
+        {45.000000, 180.000000, 1.480000, 0.150000, 58.000000, 4.000000},
+        {75.000000, 250.000000, 1.940000, 0.150000, 25.500000, 6.000000},
+        {35.000000, 330.000000, 2.890000, 0.100000, 164.000000, 5.000000},
+        {85.000000, 45.000000, 1.920000, 0.120000, 137.500000, 4.000000},
+    }},
+    // tensor
+    {
+        0x1.0b5bdc7b963e0p-1, 0x1.b53f44c86addep-2, 0x1.d72e84aaebafap-1,
+        -0x1.26dc1cf3d63b0p-1, 0x1.e2275f480b38bp-1, -0x1.09240610c8686p-1},
+    // solutionMatrix, columns 1 to 12
+    {{
+        {
+            -0x1.e70443fa09d0cp-5, -0x1.a02fea2b4eb70p-8, 0x1.28466c3a9ce96p-3,
+            0x1.a2efaace91602p-8, -0x1.9f7535afbf190p-3, -0x1.0066f00d582a0p-2},
+        {
+            0x1.86165902aae70p-3, -0x1.caa6b381d508ap-4, -0x1.302c4ff094d23p-4,
+            -0x1.423c347103b06p-5, -0x1.29b47f664e324p-7, 0x1.dc81e752d3396p-5},
+        {
+            0x1.2aec830d5f7e0p-3, 0x1.7dc9fb1bcaf94p-7, -0x1.bbd8e5e243f90p-4,
+            -0x1.6f16c8292c4f5p-3, -0x1.5ab4f12f51798p-4, 0x1.56246b52d9392p-3},
+        {
+            -0x1.4c7aad749bdc0p-4, 0x1.226f5eff5cc4fp-2, -0x1.069fe33f30a0bp-3,
+            -0x1.10dd37e8e11f0p-4, -0x1.c3755db0ce8ddp-9, 0x1.6d3eedbaa8e14p-5},
+        {
+            -0x1.d67da6b0b5696p-4, 0x1.93c031496af0cp-3, -0x1.1af6e41591cf1p-5,
+            0x1.76daa1c5ed7ddp-3, 0x1.27dc63c19cb43p-4, 0x1.e6aa921697a14p-5},
+        {
+            0x1.2eef8eddc3344p-5, -0x1.0585bbb18c788p-4, 0x1.76db09db6980cp-4,
+            -0x1.dc122e5a08994p-5, -0x1.28d2437d2427bp-3, 0x1.2def5c0e17a89p-4},
+        {
+            0x1.2eff6135d821ep-3, 0x1.41f03934f1af1p-3, -0x1.7cef8d2602ff8p-5,
+            -0x1.5639e84738a2ep-2, 0x1.5c7af3dbf4e7cp-3, -0x1.3526a7934f3d5p-2},
+        {
+            -0x1.de65835b0151fp-3, -0x1.ccdf7850a9c9ep-5, 0x1.11e396933a68bp-1,
+            0x1.5d7c61a1738b4p-2, 0x1.6bd707be9a850p-4, 0x1.4fe36965a5c92p-4},
+        {
+            0x1.0314ab1007202p-1, -0x1.d8db36611d8dap-3, -0x1.73e7d44623c15p-3,
+            -0x1.3630a7e43dbecp-5, 0x1.30fd6360f48a4p-1, 0x1.1966e2a528637p-1},
+        {
+            -0x1.4c5a71858057dp-4, 0x1.c60ba1949fda9p-5, 0x1.537ee160876e6p-2,
+            -0x1.11bcb102ea8bcp-5, 0x1.cb6c39ef3527ep-4, -0x1.43719e421f4f6p-2},
+        {
+            0x1.e0756cb01c159p-4, 0x1.45895fe9c107ap-4, 0x1.a147ba9a55b74p-4,
+            -0x1.d0dd2596d54a8p-3, 0x1.bf3e0830608f1p-3, -0x1.180b0fdc72d31p-2},
+        {
+            -0x1.ac3069e0e14a8p-5, 0x1.c9ebe8d09b3dfp-4, 0x1.282d0af2efda5p-2,
+            -0x1.0bf60cff31776p-3, 0x1.08aa300a032dap-3, -0x1.a49fdf97867e6p-2},
+    }},
+    // axisLength
+    {0x1.87c6f29f121efp+1, 0x1.01946acfee0a6p+1, 0x1.0000000000000p+0},
+    // directionCosine, rows = axes 1 to 3
+    {{
+        {-0x1.9471adbc9197ap-1, -0x1.11138a2ac953dp-1, 0x1.35d3edfbaf397p-2},
+        {-0x1.2baff25d2b5cbp-2, 0x1.85e601c235e01p-1, 0x1.281760b107c00p-1},
+        {0x1.13e41d9d8ee38p-1, -0x1.791b81d104bd7p-2, 0x1.83e96f4544a26p-1},
+    }},
+    // strike, dip, rake
+    0x1.12ccf88f1119fp+5, 0x1.45f2741ff6a30p+5, 0x1.30c360a71ec4ep+7,
+    // errorPlus, errorMinus
+    {
+        0x1.730d1412dfc60p-4, 0x1.0c12a7a8bafb8p-3, 0x1.1735a36775fdep+3,
+        0x1.08a97ab6703b8p+2, 0x1.97be5d0532910p+3},
+    {
+        -0x1.c41a1cbedb568p-2, -0x1.c2e9456b112e0p-4, -0x1.2a81938d6d09cp+3,
+        -0x1.02b0b88aab4a0p+2, -0x1.14cea97175650p+4},
+};
+
+// Four noisy measured sections whose reported pole points downwards: seven
+// trials deliver the pole pointing up and the long axis as reported; turned
+// back, their dip is 180 - d and their rake 180 - r of what the vectors as
+// delivered give.
+// Trials with the long axis turned: 0; with the pole turned: 7.
+inline const DataSetGolden trialsTurnThePoleAlone{
+    "trialsTurnThePoleAlone",
+    4,
+    {{
+        {40.000000, 303.000000, 2.240000, 0.100000, 108.600000, 8.800000},
+        {18.000000, 310.000000, 1.200000, 0.080000, 46.300000, 2.900000},
+        {70.000000, 276.000000, 2.810000, 0.090000, 116.900000, 4.100000},
+        {29.000000, 267.000000, 1.860000, 0.160000, 137.100000, 2.800000},
+    }},
+    // tensor
+    {
+        0x1.8985ab0dd99fcp-1, 0x1.f493b4d0c17afp-1, 0x1.01342511ca0d0p-3,
+        0x1.94ed4e004171dp-1, -0x1.968cee76804bep-1, -0x1.2b362e6052064p-5},
+    // solutionMatrix, columns 1 to 8
+    {{
+        {
+            -0x1.f73e04307e3a7p-2, -0x1.7968949d796d8p-4, -0x1.6133e642bac22p-1,
+            0x1.6d66293ed073ep-2, 0x1.e7489ec3c6b67p+0, -0x1.bcaefb8573bd7p-2},
+        {
+            0x1.3f5901d0984e6p-1, -0x1.405f683f3c571p-3, 0x1.85aba48690610p-6,
+            0x1.e5a92fd8f00ccp-3, -0x1.9437bfc68f63dp-2, -0x1.e446ebc9ef697p-3},
+        {
+            0x1.036de378dce9fp-3, 0x1.f5f439fd85f48p-8, 0x1.547a2533d0c84p-2,
+            -0x1.10140eed3c6d4p-4, -0x1.10324eabdc862p-1, 0x1.078b5e3ebcc48p-4},
+        {
+            0x1.6ea72d794ecc0p-2, 0x1.1f446b9ba32cep-3, 0x1.8a7f7029a4113p-2,
+            -0x1.7642e46ff7f33p-1, -0x1.ec757e847598cp-1, 0x1.0d9ecd6226952p-1},
+        {
+            0x1.b8f8da6341fa8p-3, 0x1.7f622ba118978p-3, -0x1.75ff563894774p-3,
+            0x1.300e64f1a9ec6p-1, -0x1.f37d619620246p-3, -0x1.ec819fe923f60p-2},
+        {
+            0x1.f9696d2836e6ap-2, 0x1.6059ac8af419ap-1, -0x1.7de9e3add1280p-7,
+            0x1.fd8faa080daaap-2, -0x1.4eb5cea4c4b8dp+1, -0x1.1695c481f81e8p+0},
+        {
+            -0x1.34048f060a72fp-2, 0x1.9dcacbaae0d98p-3, 0x1.836e2320ba8b7p-2,
+            -0x1.6043d1a68c2bdp-2, 0x1.6d0d5b9e4779ap-1, 0x1.3366ca7bec90fp+0},
+        {
+            -0x1.06a813de89d52p-2, 0x1.daceeda5c5500p-11, -0x1.c34665fa146e7p-4,
+            0x1.f9840a5748273p-3, 0x1.56275c37efc58p+0, 0x1.a588c14bb701ep-2},
+    }},
+    // axisLength
+    {0x1.f119ead95bb48p+1, 0x1.78c2afcc1a5d3p+0, 0x1.0000000000000p+0},
+    // directionCosine, rows = axes 1 to 3
+    {{
+        {0x1.e64b74771a6f9p-2, -0x1.4a3c3f9801853p-3, 0x1.baf3fa46c57ffp-1},
+        {-0x1.2d6bcb0d86005p-1, 0x1.58529575b12abp-1, 0x1.cb4412294e8ebp-2},
+        {0x1.4eea7bdfb3ad5p-1, 0x1.71d303565ff21p-1, -0x1.cba852a31227fp-3},
+    }},
+    // strike, dip, rake
+    -0x1.7eaf9cf692320p+5, 0x1.9be15beae5505p+6, 0x1.d59c83a142f98p+6,
+    // errorPlus, errorMinus
+    {
+        0x1.85efd7ed1a9b4p+0, 0x1.d84c4c8695730p-3, 0x1.93055c8c11d58p+3,
+        0x1.9aaaf9de9e1c0p+3, 0x1.77496a81bdafap+5},
+    {
+        -0x1.179ad456e8d07p+3, -0x1.2eaf149c65e61p+0, -0x1.301af4f1229b2p+5,
+        -0x1.659f7151f08e4p+4, -0x1.0d8afb8116868p+5},
+};
+
 // Four measured sections that no ellipsoid fits: the fitted form has a
 // negative eigenvalue (a hyperboloid), reported through its absolute value.
+// Trials with the long axis turned: 3; with the pole turned: 0.
 inline const DataSetGolden inconsistentSetGivesHyperboloid{
     "inconsistentSetGivesHyperboloid",
     4,
@@ -721,13 +870,13 @@ inline const DataSetGolden inconsistentSetGivesHyperboloid{
     // errorPlus, errorMinus
     {
         0x1.f9ab0c90cc940p-3, 0x1.36184542ec4b0p-2, 0x1.863446d375412p+1,
-        0x1.cbc7485f88420p+0, 0x1.11f1557c9df90p+2},
+        0x1.cbc7485f88420p+0, 0x1.66cda690182a8p+6},
     {
         -0x1.17f63c5e5e1b8p-1, -0x1.d182f10df46f0p-3, -0x1.28f4370a3dd07p+1,
         -0x1.7c4afc4cc5640p+0, -0x1.4f93af1dbbb5cp+6},
 };
 
-inline const std::array<const DataSetGolden*, 9> dataSets{
+inline const std::array<const DataSetGolden*, 11> dataSets{
     &consistentFourPlanesWithoutErrors,
     &squareSystemOfThreePlanes,
     &fourMeasuredPlanes,
@@ -736,12 +885,14 @@ inline const std::array<const DataSetGolden*, 9> dataSets{
     &circleAsFirstSection,
     &planesOfOneOrientation,
     &negativeRatioWithErrorOfItsSize,
+    &exampleMeasuredDataSet,
+    &trialsTurnThePoleAlone,
     &inconsistentSetGivesHyperboloid,
 };
 
 // The 6 x 6 design matrix of squareSystemOfThreePlanes.
 inline const SvdGolden squareDesignMatrix{
-    "squareDesignMatrix", 6, 6, 40,
+    "squareDesignMatrix", 6, 6,
     // A, by columns
     {{
         {
@@ -813,7 +964,7 @@ inline const SvdGolden squareDesignMatrix{
 
 // The 14 x 6 design matrix of sevenMeasuredPlanes.
 inline const SvdGolden overdeterminedDesignMatrix{
-    "overdeterminedDesignMatrix", 6, 14, 40,
+    "overdeterminedDesignMatrix", 6, 14,
     // A, by columns
     {{
         {
@@ -922,7 +1073,7 @@ inline const SvdGolden overdeterminedDesignMatrix{
 // The 8 x 6 design matrix of planesOfOneOrientation: three columns end below
 // the threshold, get the singular value 0 and are left unnormalised.
 inline const SvdGolden rankThreeDesignMatrix{
-    "rankThreeDesignMatrix", 6, 8, 40,
+    "rankThreeDesignMatrix", 6, 8,
     // A, by columns
     {{
         {
@@ -1007,7 +1158,7 @@ inline const SvdGolden rankThreeDesignMatrix{
 // The quadric matrix of inconsistentSetGivesHyperboloid: for the negative
 // eigenvalue U and V have opposite signs.
 inline const SvdGolden indefiniteQuadricMatrix{
-    "indefiniteQuadricMatrix", 3, 3, 3,
+    "indefiniteQuadricMatrix", 3, 3,
     // A, by columns
     {{
         {0x1.5660e26f0edc3p+1, 0x1.0f77e4804003ep-3, 0x1.ab8fb0edda78dp+0},
@@ -1034,7 +1185,7 @@ inline const SvdGolden indefiniteQuadricMatrix{
 // columns 1 and 2 have squared lengths that are equal to the last bit (q = r),
 // so the pair is rotated by 45 degrees, not exchanged.
 inline const SvdGolden equalColumnsAreRotatedNotExchanged{
-    "equalColumnsAreRotatedNotExchanged", 3, 3, 3,
+    "equalColumnsAreRotatedNotExchanged", 3, 3,
     // A, by columns
     {{
         {0x1.3333333333333p-2, 0x1.999999999999ap-4, 0x1.999999999999ap-3},

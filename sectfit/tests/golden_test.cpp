@@ -15,10 +15,7 @@
 #include <string>
 
 #include "sectfit/analysis.hpp"
-#include "sectfit/ellipsoid_fit.hpp"
 #include "sectfit/jacobi_svd.hpp"
-#include "sectfit/principal_axes.hpp"
-#include "sectfit/propagate_errors.hpp"
 #include "sectfit/tests/golden_tables.hpp"
 #include "testsupport/same_bits.hpp"
 
@@ -37,16 +34,16 @@ void expectSame(const std::string& what, const std::array<double, Size>& actual,
     }
 }
 
-// The sections of a data set stored as the driver stores what it reads:
-// the angles converted with one subtraction, where there is one, then one
+// The sections of a data set converted as the driver converts what it
+// reads: the angles with one subtraction, where there is one, then one
 // multiplication by the degree factor; ratios and their errors as read.
-SectionTable sectionTable(const golden::DataSetGolden& set) {
-    SectionTable table;
-    for (std::int16_t i = 1; i <= set.sectionCount; ++i) {
-        const golden::Section& s = set.sections[static_cast<std::size_t>(i - 1)];
-        storeSection(table, i, {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+Sections sectionsOf(const golden::DataSetGolden& set) {
+    Sections sections;
+    for (int i = 0; i < set.sectionCount; ++i) {
+        const golden::Section& s = set.sections[static_cast<std::size_t>(i)];
+        sections.add({s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
     }
-    return table;
+    return sections;
 }
 
 class AnalysisGolden : public ::testing::TestWithParam<const golden::DataSetGolden*> {};
@@ -57,32 +54,30 @@ class AnalysisGolden : public ::testing::TestWithParam<const golden::DataSetGold
 // angles, and the error ranges (trials without a defined result left out).
 TEST_P(AnalysisGolden, EveryResultEqualsTheReferenceBitForBit) {
     const golden::DataSetGolden& set = *GetParam();
-    const std::int16_t n = set.sectionCount;
-    const auto equationCount = static_cast<std::int16_t>(2 * n);
-    EllipsoidFit fit;
-    analyseDataSet(n, true, sectionTable(set), fit);
+    const auto [fit, axes, errors] = analyseDataSet(sectionsOf(set), true);
 
     expectSame("tensor", fit.tensor, set.tensor);
-    for (int k = 1; k <= equationCount; ++k) {
-        for (int q = 1; q <= parameterCount; ++q) {
-            expectSame("solutionMatrix(" + std::to_string(q) + ", " + std::to_string(k) + ")",
+    ASSERT_EQ(fit.solutionMatrix.cols(), 2 * set.sectionCount);
+    for (int k = 0; k < fit.solutionMatrix.cols(); ++k) {
+        for (int q = 0; q < parameterCount; ++q) {
+            expectSame("solutionMatrix(" + std::to_string(q + 1) + ", " + std::to_string(k + 1) + ")",
                        fit.solutionMatrix(q, k),
-                       set.solutionColumns[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(q - 1)]);
+                       set.solutionColumns[static_cast<std::size_t>(k)][static_cast<std::size_t>(q)]);
         }
     }
-    expectSame("axisLength", fit.axisLength, set.axisLength);
-    for (int k = 1; k <= 3; ++k) {
-        for (int c = 1; c <= 3; ++c) {
-            expectSame("directionCosine(" + std::to_string(k) + ", " + std::to_string(c) + ")",
-                       fit.directionCosine(k, c),
-                       set.directionCosine[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c - 1)]);
+    expectSame("axisLength", axes.axisLength, set.axisLength);
+    for (int k = 0; k < 3; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            expectSame("directionCosine(" + std::to_string(k + 1) + ", " + std::to_string(c + 1) + ")",
+                       axes.directionCosine(k, c),
+                       set.directionCosine[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)]);
         }
     }
-    expectSame("strike", fit.strike, set.strike);
-    expectSame("dip", fit.dip, set.dip);
-    expectSame("rake", fit.rake, set.rake);
-    expectSame("errorPlus", fit.errorPlus, set.errorPlus);
-    expectSame("errorMinus", fit.errorMinus, set.errorMinus);
+    expectSame("strike", axes.strike, set.strike);
+    expectSame("dip", axes.dip, set.dip);
+    expectSame("rake", axes.rake, set.rake);
+    expectSame("errorPlus", errors.errorPlus, set.errorPlus);
+    expectSame("errorMinus", errors.errorMinus, set.errorMinus);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSets, AnalysisGolden, ::testing::ValuesIn(golden::dataSets),
@@ -94,28 +89,23 @@ class DecompositionGolden : public ::testing::TestWithParam<const golden::SvdGol
 // left as the rotations left it), V and S, all equal to the reference.
 TEST_P(DecompositionGolden, UVAndSEqualTheReferenceBitForBit) {
     const golden::SvdGolden& g = *GetParam();
-    const auto columns = static_cast<std::size_t>(g.n);
-    const auto rows = static_cast<std::size_t>(g.m);
-    const auto lda = static_cast<std::size_t>(g.lda);
-
-    std::array<double, static_cast<std::size_t>(maxEquations) * parameterCount> a{};
-    for (std::size_t j = 0; j < columns; ++j) {
-        for (std::size_t i = 0; i < rows; ++i) a[j * lda + i] = g.a[j][i];
+    const auto at = [](int index) { return static_cast<std::size_t>(index); };
+    Matrix<maxEquations, parameterCount> a(g.m, g.n);
+    for (int j = 0; j < g.n; ++j) {
+        for (int i = 0; i < g.m; ++i) a(i, j) = g.a[at(j)][at(i)];
     }
-    std::array<double, static_cast<std::size_t>(parameterCount) * parameterCount> v{};
-    std::array<double, parameterCount> s{};
-    jacobiSvd(g.n, g.m, g.lda, a.data(), v.data(), s.data());
+    const Decomposition<maxEquations, parameterCount> d = jacobiSvd(a);
 
-    for (std::size_t j = 0; j < columns; ++j) {
+    for (int j = 0; j < g.n; ++j) {
         const std::string column = std::to_string(j + 1) + ")";
-        for (std::size_t i = 0; i < rows; ++i) {
-            expectSame("U(" + std::to_string(i + 1) + ", " + column, a[j * lda + i], g.u[j][i]);
+        for (int i = 0; i < g.m; ++i) {
+            expectSame("U(" + std::to_string(i + 1) + ", " + column, d.u(i, j), g.u[at(j)][at(i)]);
         }
-        for (std::size_t i = 0; i < columns; ++i) {
-            expectSame("V(" + std::to_string(i + 1) + ", " + column, v[j * columns + i], g.v[j][i]);
+        for (int i = 0; i < g.n; ++i) {
+            expectSame("V(" + std::to_string(i + 1) + ", " + column, d.v(i, j), g.v[at(j)][at(i)]);
         }
     }
-    expectSame("S", s, g.s, columns);
+    expectSame("S", d.s, g.s, at(g.n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrices, DecompositionGolden, ::testing::ValuesIn(golden::decompositions),

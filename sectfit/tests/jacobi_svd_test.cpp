@@ -14,27 +14,42 @@
 #include <string>
 #include <vector>
 
+#include "sectfit/analysis.hpp"
+
 namespace sectfit {
 namespace {
 
-// A column-major m x n matrix with leading dimension lda, and the results of
-// its decomposition.
-struct Decomposition {
-    int n, m, lda;
+// An m x n matrix given column by column, and its decomposition, each
+// factor column by column.
+struct Decomposed {
+    int n, m;
     std::vector<double> a;  // in: the matrix; out: U
     std::vector<double> v;
     std::vector<double> s;
 
-    Decomposition(int cols, int rows, int ld, std::vector<double> columns)
-        : n(cols), m(rows), lda(ld), a(std::move(columns)),
-          v(static_cast<std::size_t>(cols * cols), -7.0), s(static_cast<std::size_t>(cols), -7.0) {}
+    Decomposed(int cols, int rows, std::vector<double> columns) : n(cols), m(rows), a(std::move(columns)) {}
 
-    double& at(int i, int j) { return a[static_cast<std::size_t>((j - 1) * lda + (i - 1))]; }
-    double vAt(int i, int j) const { return v[static_cast<std::size_t>((j - 1) * n + (i - 1))]; }
+    double at(int i, int j) const { return a[static_cast<std::size_t>(j * m + i)]; }
+    double vAt(int i, int j) const { return v[static_cast<std::size_t>(j * n + i)]; }
 
     void run() {
-        jacobiSvd(static_cast<std::int16_t>(n), static_cast<std::int16_t>(m),
-                  static_cast<std::int16_t>(lda), a.data(), v.data(), s.data());
+        Matrix<maxEquations, parameterCount> matrix(m, n);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < m; ++i) matrix(i, j) = at(i, j);
+        }
+        const Decomposition<maxEquations, parameterCount> d = jacobiSvd(matrix);
+        ASSERT_EQ(d.u.rows(), m);
+        ASSERT_EQ(d.u.cols(), n);
+        ASSERT_EQ(d.v.rows(), n);
+        ASSERT_EQ(d.v.cols(), n);
+        a.clear();
+        v.clear();
+        s.clear();
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < m; ++i) a.push_back(d.u(i, j));
+            for (int i = 0; i < n; ++i) v.push_back(d.v(i, j));
+            s.push_back(d.s[static_cast<std::size_t>(j)]);
+        }
     }
 };
 
@@ -47,7 +62,7 @@ std::vector<double> identity(int n) {
 TEST(JacobiSvd, SingleColumnIsNormalisedWithoutItsNegligibleElementsInTheNorm) {
     // 3, 4 and an element below eps: the length is 5, and every element,
     // the small one included, is divided by it.
-    Decomposition d(1, 4, 4, {3.0, 4.0, 5.0E-14, 0.0});
+    Decomposed d(1, 4, {3.0, 4.0, 5.0E-14, 0.0});
     d.run();
     EXPECT_EQ(d.s[0], 5.0);
     EXPECT_EQ(d.a, (std::vector<double>{3.0 / 5.0, 4.0 / 5.0, 5.0E-14 / 5.0, 0.0}));
@@ -67,7 +82,7 @@ class JacobiSvdUnrotated : public ::testing::TestWithParam<UnrotatedCase> {};
 // rotated, V is the identity and the values come in column order.
 TEST_P(JacobiSvdUnrotated, KeepsColumnOrderAndIdentity) {
     const UnrotatedCase& c = GetParam();
-    Decomposition d(3, 3, 3, c.columns);
+    Decomposed d(3, 3, c.columns);
     d.run();
     EXPECT_EQ(d.s, c.singularValues);
     EXPECT_EQ(d.a, c.u);
@@ -98,17 +113,17 @@ TEST(JacobiSvd, ColumnOrthogonalToAllOthersKeepsItsPlace) {
     // Rows (1, 0, 0), (0, 2, 0.01), (0, 0.01, 3): column 1 is never rotated,
     // so the smallest value comes first, then the eigenvalues of the lower
     // 2 x 2 block, the larger one first.
-    Decomposition d(3, 3, 3, {1.0, 0.0, 0.0, 0.0, 2.0, 0.01, 0.0, 0.01, 3.0});
+    Decomposed d(3, 3, {1.0, 0.0, 0.0, 0.0, 2.0, 0.01, 0.0, 0.01, 3.0});
     d.run();
     const double half = std::sqrt(0.25 + 0.01 * 0.01);
     EXPECT_EQ(d.s[0], 1.0);
     EXPECT_NEAR(d.s[1], 2.5 + half, 1.0E-15);
     EXPECT_NEAR(d.s[2], 2.5 - half, 1.0E-15);
-    EXPECT_EQ(d.vAt(1, 1), 1.0);
-    EXPECT_EQ(d.vAt(2, 1), 0.0);
-    EXPECT_EQ(d.vAt(3, 1), 0.0);
-    EXPECT_EQ(d.vAt(1, 2), 0.0);
-    EXPECT_EQ(d.vAt(1, 3), 0.0);
+    EXPECT_EQ(d.vAt(0, 0), 1.0);
+    EXPECT_EQ(d.vAt(1, 0), 0.0);
+    EXPECT_EQ(d.vAt(2, 0), 0.0);
+    EXPECT_EQ(d.vAt(0, 1), 0.0);
+    EXPECT_EQ(d.vAt(0, 2), 0.0);
 }
 
 TEST(JacobiSvd, SymmetricPositiveDefiniteMatrixGivesItsEigenpairsInDecreasingOrder) {
@@ -118,7 +133,7 @@ TEST(JacobiSvd, SymmetricPositiveDefiniteMatrixGivesItsEigenpairsInDecreasingOrd
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) columns.push_back(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
     }
-    Decomposition d(3, 3, 3, columns);
+    Decomposed d(3, 3, columns);
     d.run();
 
     // The eigenvalues from the characteristic polynomial (trigonometric form).
@@ -144,14 +159,14 @@ TEST(JacobiSvd, SymmetricPositiveDefiniteMatrixGivesItsEigenpairsInDecreasingOrd
     // The sweeps stop once every pair of columns has a cosine of at most
     // n * eps = 3E-13, which bounds how far U and V are from the eigenvectors.
     constexpr double stopped = 1.0E-12;
-    for (int j = 1; j <= 3; ++j) {
-        const auto jj = static_cast<std::size_t>(j - 1);
-        EXPECT_NEAR(d.s[jj], eigenvalues[jj], stopped) << "value " << j;
+    for (int j = 0; j < 3; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        EXPECT_NEAR(d.s[jj], eigenvalues[jj], stopped) << "value " << j + 1;
         double length = 0.0;
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = 0; i < 3; ++i) {
             // A v = lambda v, and U equals V to rounding.
             double av = 0.0;
-            for (int k = 1; k <= 3; ++k) av += rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)] * d.vAt(k, j);
+            for (int k = 0; k < 3; ++k) av += rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] * d.vAt(k, j);
             EXPECT_NEAR(av, d.s[jj] * d.vAt(i, j), stopped);
             EXPECT_NEAR(d.at(i, j), d.vAt(i, j), stopped);
             length += d.vAt(i, j) * d.vAt(i, j);
@@ -173,7 +188,7 @@ class JacobiSvdThreshold : public ::testing::TestWithParam<ThresholdCase> {};
 // threshold it would be 1.4E-13).
 TEST_P(JacobiSvdThreshold, RotatesOnlyAboveNTimesEpsilon) {
     const ThresholdCase& c = GetParam();
-    Decomposition d(2, 2, 2, {1.0, 0.0, c.coupling, 1.0});
+    Decomposed d(2, 2, {1.0, 0.0, c.coupling, 1.0});
     d.run();
     if (c.rotated) {
         EXPECT_NE(d.v, identity(2));
@@ -204,7 +219,7 @@ class JacobiSvdEpsilonBound : public ::testing::TestWithParam<EpsilonBoundCase> 
 
 TEST_P(JacobiSvdEpsilonBound, ElementOfExactlyEpsilon) {
     const EpsilonBoundCase& c = GetParam();
-    Decomposition d(c.n, c.n, c.n, c.columns);
+    Decomposed d(c.n, c.n, c.columns);
     d.run();
     EXPECT_EQ(d.s, c.singularValues);
     EXPECT_EQ(d.a, c.u);
@@ -228,43 +243,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 class JacobiSvdFitSized : public ::testing::TestWithParam<int> {};
 
-// Dense m x 6 matrices in the 40-row array of the fit: U S V' reproduces
-// the matrix, U and V are orthonormal, the values come out non-increasing,
-// and the rows beyond m are not touched. The columns of U are orthogonal
-// only to the cosine n * eps = 6E-13 at which the sweeps stop; V, a product
-// of rotations, is orthonormal to rounding.
+// Dense m x 6 matrices, as large as those of the fit: U S V' reproduces the
+// matrix, U and V are orthonormal, and the values come out non-increasing.
+// The columns of U are orthogonal only to the cosine n * eps = 6E-13 at
+// which the sweeps stop; V, a product of rotations, is orthonormal to
+// rounding.
 TEST_P(JacobiSvdFitSized, ReconstructsTheMatrixWithOrthonormalFactors) {
     const int m = GetParam();
     constexpr int n = 6;
-    constexpr int lda = 40;
     std::mt19937 random(20240601U + static_cast<unsigned>(m));
     std::uniform_real_distribution<double> element(-1.0, 1.0);
-    std::vector<double> columns(lda * n, 99.0);  // 99: rows beyond m
-    for (int j = 1; j <= n; ++j) {
-        for (int i = 1; i <= m; ++i) columns[static_cast<std::size_t>((j - 1) * lda + (i - 1))] = element(random);
-    }
-    Decomposition d(n, m, lda, columns);
+    std::vector<double> columns(static_cast<std::size_t>(m * n));
+    for (double& x : columns) x = element(random);
+    Decomposed d(n, m, columns);
     d.run();
 
     for (int j = 1; j < n; ++j) EXPECT_GE(d.s[static_cast<std::size_t>(j - 1)], d.s[static_cast<std::size_t>(j)]);
-    for (int i = 1; i <= lda; ++i) {
-        for (int k = 1; k <= n; ++k) {
-            const double original = columns[static_cast<std::size_t>((k - 1) * lda + (i - 1))];
-            if (i > m) {
-                EXPECT_EQ(d.at(i, k), 99.0);
-                continue;
-            }
+    for (int i = 0; i < m; ++i) {
+        for (int k = 0; k < n; ++k) {
             double product = 0.0;
-            for (int j = 1; j <= n; ++j) product += d.at(i, j) * d.s[static_cast<std::size_t>(j - 1)] * d.vAt(k, j);
-            EXPECT_NEAR(product, original, 1.0E-14);
+            for (int j = 0; j < n; ++j) product += d.at(i, j) * d.s[static_cast<std::size_t>(j)] * d.vAt(k, j);
+            EXPECT_NEAR(product, columns[static_cast<std::size_t>(k * m + i)], 1.0E-14);
         }
     }
-    for (int j = 1; j <= n; ++j) {
-        for (int k = 1; k <= n; ++k) {
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < n; ++k) {
             double uu = 0.0;
             double vv = 0.0;
-            for (int i = 1; i <= m; ++i) uu += d.at(i, j) * d.at(i, k);
-            for (int i = 1; i <= n; ++i) vv += d.vAt(i, j) * d.vAt(i, k);
+            for (int i = 0; i < m; ++i) uu += d.at(i, j) * d.at(i, k);
+            for (int i = 0; i < n; ++i) vv += d.vAt(i, j) * d.vAt(i, k);
             EXPECT_NEAR(uu, j == k ? 1.0 : 0.0, 2.0 * 6.0 * 1.0E-13);
             EXPECT_NEAR(vv, j == k ? 1.0 : 0.0, 1.0E-14);
         }

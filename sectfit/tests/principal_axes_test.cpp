@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -12,11 +13,12 @@
 
 #include "sectfit/axis_orientation.hpp"
 #include "sectfit/tests/known_ellipsoid.hpp"
+#include "testsupport/geometry.hpp"
 
 namespace sectfit {
 namespace {
 
-using testing::Vector;
+using testsupport::Vector;
 
 // An angle in degrees as the exact radian value divided by the program's
 // single-precision degree factor differs from the degrees by at most
@@ -27,24 +29,18 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 TEST(PrincipalAxes, EllipsoidInGeneralOrientationGivesItsAxes) {
     std::mt19937 random(11U);
-    const std::array<Vector, 3> axes = testing::randomAxes(random);
-    const Matrix3 q = testing::quadricOf({3.0, 2.0, 1.0}, axes);
-    const Tensor tensor = testing::tensorOf(q, 1.0);
-    const Tensor kept = tensor;
-    std::array<double, 3> length{};
-    Matrix3 cosines{};
-    double strike = 0.0, dip = 0.0, rake = 0.0;
-    principalAxes(tensor, length, cosines, strike, dip, rake);
+    const std::array<Vector, 3> axes = known::randomAxes(random);
+    const Tensor tensor = known::tensorOf(known::quadricOf({3.0, 2.0, 1.0}, axes), 1.0);
+    const Axes result = principalAxes(tensor);
 
-    EXPECT_EQ(tensor, kept);
-    EXPECT_NEAR(length[0], 3.0, 1.0E-13);
-    EXPECT_NEAR(length[1], 2.0, 1.0E-13);
-    EXPECT_EQ(length[2], 1.0);
-    for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(result.axisLength[0], 3.0, 1.0E-13);
+    EXPECT_NEAR(result.axisLength[1], 2.0, 1.0E-13);
+    EXPECT_EQ(result.axisLength[2], 1.0);
+    for (int k = 0; k < 3; ++k) {
         // Either sign of each axis.
-        EXPECT_NEAR(std::fabs(testing::dot(testing::row(cosines, k), axes[static_cast<std::size_t>(k - 1)])), 1.0,
-                    1.0E-13)
-            << "axis " << k;
+        EXPECT_NEAR(std::fabs(testsupport::dot(result.directionCosine.row(k), axes[static_cast<std::size_t>(k)])),
+                    1.0, 1.0E-13)
+            << "axis " << k + 1;
     }
 }
 
@@ -60,19 +56,18 @@ class PrincipalAxesDiagonal : public ::testing::TestWithParam<DiagonalCase> {};
 // axis. A negative coefficient (a hyperboloid) is reported by its absolute
 // value, with the same axes.
 TEST_P(PrincipalAxesDiagonal, PairsAxesWithTheValuesInColumnOrder) {
-    std::array<double, 3> length{};
-    Matrix3 cosines{};
-    double strike = 1.0, dip = 0.0, rake = 0.0;
-    principalAxes(GetParam().tensor, length, cosines, strike, dip, rake);
-    EXPECT_DOUBLE_EQ(length[0], 1.0 / 3.0);
-    EXPECT_DOUBLE_EQ(length[1], 0.5);
-    EXPECT_EQ(length[2], 1.0);
-    EXPECT_EQ(testing::row(cosines, 1), (Vector{0.0, 0.0, 1.0}));
-    EXPECT_EQ(testing::row(cosines, 2), (Vector{0.0, 1.0, 0.0}));
-    EXPECT_EQ(testing::row(cosines, 3), (Vector{1.0, 0.0, 0.0}));
-    EXPECT_EQ(strike, 0.0);
-    EXPECT_NEAR(dip, 90.0, degreeFactorTolerance);
-    EXPECT_NEAR(rake, 90.0, degreeFactorTolerance);
+    const Axes axes = principalAxes(GetParam().tensor);
+    // (1 / sqrt(9)) / (1 / sqrt(1)) and (1 / sqrt(4)) / 1: exact square
+    // roots, so the quotients are the nearest doubles to 1/3 and 1/2.
+    EXPECT_EQ(axes.axisLength[0], 1.0 / 3.0);
+    EXPECT_EQ(axes.axisLength[1], 0.5);
+    EXPECT_EQ(axes.axisLength[2], 1.0);
+    EXPECT_EQ(axes.directionCosine.row(0), (Vector{0.0, 0.0, 1.0}));
+    EXPECT_EQ(axes.directionCosine.row(1), (Vector{0.0, 1.0, 0.0}));
+    EXPECT_EQ(axes.directionCosine.row(2), (Vector{1.0, 0.0, 0.0}));
+    EXPECT_EQ(axes.strike, 0.0);
+    EXPECT_NEAR(axes.dip, 90.0, degreeFactorTolerance);
+    EXPECT_NEAR(axes.rake, 90.0, degreeFactorTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrincipalAxesDiagonal,
@@ -83,13 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrincipalAxesDiagonal,
 TEST(PrincipalAxes, ZeroSingularValueGivesNoCrashAndAxisThreeStaysOne) {
     // The decomposition returns (0, 1, 4): the relative lengths are the IEEE
     // quotients of an infinite unit, and the report shows them as they are.
-    std::array<double, 3> length{};
-    Matrix3 cosines{};
-    double strike = 0.0, dip = 0.0, rake = 0.0;
-    principalAxes({0.0, 1.0, 4.0, 0.0, 0.0, 0.0}, length, cosines, strike, dip, rake);
-    EXPECT_EQ(length[0], 0.0);
-    EXPECT_EQ(length[1], 0.0);
-    EXPECT_EQ(length[2], 1.0);
+    const Axes axes = principalAxes({0.0, 1.0, 4.0, 0.0, 0.0, 0.0});
+    EXPECT_EQ(axes.axisLength[0], 0.0);
+    EXPECT_EQ(axes.axisLength[1], 0.0);
+    EXPECT_EQ(axes.axisLength[2], 1.0);
 }
 
 struct OrientationCase {
@@ -105,19 +97,14 @@ class AxisOrientation : public ::testing::TestWithParam<OrientationCase> {};
 // from the vertical, rake of the long axis from the strike vector.
 TEST_P(AxisOrientation, FollowsTheSignsOfTheVectors) {
     const OrientationCase& c = GetParam();
-    Matrix3 cosines{};
-    const Vector mid = testing::cross(c.pole, c.longAxis);
-    for (int k = 1; k <= 3; ++k) {
-        const auto kk = static_cast<std::size_t>(k - 1);
-        cosines(1, k) = c.longAxis[kk];
-        cosines(2, k) = mid[kk];
-        cosines(3, k) = c.pole[kk];
-    }
-    double strike = 7.0, dip = 7.0, rake = 7.0;
-    axisOrientation(cosines, strike, dip, rake);
-    EXPECT_NEAR(strike, c.strike, degreeFactorTolerance);
-    EXPECT_NEAR(dip, c.dip, degreeFactorTolerance);
-    EXPECT_NEAR(rake, c.rake, degreeFactorTolerance);
+    Matrix3 cosines;
+    cosines.setRow(0, c.longAxis);
+    cosines.setRow(1, testsupport::cross(c.pole, c.longAxis));
+    cosines.setRow(2, c.pole);
+    const Orientation orientation = axisOrientation(cosines);
+    EXPECT_NEAR(orientation.strike, c.strike, degreeFactorTolerance);
+    EXPECT_NEAR(orientation.dip, c.dip, degreeFactorTolerance);
+    EXPECT_NEAR(orientation.rake, c.rake, degreeFactorTolerance);
 }
 
 const double root3Half = std::sqrt(3.0) / 2.0;
@@ -158,11 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AxisOrientation, HalfTurnReadsSlightlyMoreThan180) {
     // pi radians divided by the single-precision degree factor.
-    Matrix3 cosines{};
-    cosines(1, 2) = 1.0;
-    cosines(3, 3) = -1.0;
-    double strike = 0.0, dip = 0.0, rake = 0.0;
-    axisOrientation(cosines, strike, dip, rake);
+    Matrix3 cosines;
+    cosines.setRow(0, {0.0, 1.0, 0.0});
+    cosines.setRow(2, {0.0, 0.0, -1.0});
+    const double dip = axisOrientation(cosines).dip;
     EXPECT_GT(dip, 180.0);
     EXPECT_LT(dip, 180.00002);
 }

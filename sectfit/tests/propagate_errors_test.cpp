@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "sectfit/analysis.hpp"
-#include "sectfit/arrays.hpp"
-#include "sectfit/ellipsoid_fit.hpp"
-#include "sectfit/principal_axes.hpp"
 #include "sectfit/tests/example_data.hpp"
+#include "testsupport/same_bits.hpp"
 
 namespace sectfit {
 namespace {
@@ -68,48 +66,89 @@ TEST(ReduceAngleDifferenceNaN, StaysNaN) {
 }
 
 // ---------------------------------------------------------------------------
+// A trial's axes turned to the reported ones: the long axis and the pole
+// reversed where they point away from the reported rows, strictly; the
+// intermediate axis never.
+
+Matrix3 rows(const std::array<Vector3, 3>& r) {
+    Matrix3 m;
+    for (int k = 0; k < 3; ++k) m.setRow(k, r[static_cast<std::size_t>(k)]);
+    return m;
+}
+
+TEST(TurnedToReported, ReversesTheLongAxisAndThePoleWherePointingAway) {
+    // Reported: long axis, intermediate axis, pole of a plane dipping 30.
+    const double c = std::sqrt(3.0) / 2.0;
+    const Matrix3 reported = rows({{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}});
+    const struct {
+        const char* name;
+        std::array<Vector3, 3> trial;
+        std::array<Vector3, 3> turned;
+    } cases[] = {
+        {"as reported", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"long axis reversed", {{{0.1, -0.99, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-0.1, 0.99, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"pole reversed", {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{0.0, 1.0, 0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"both reversed", {{{0.0, -1.0, 0.0}, {-c, 0.0, 0.5}, {-0.5, 0.0, -c}}},
+         {{{-0.0, 1.0, -0.0}, {-c, 0.0, 0.5}, {0.5, -0.0, c}}}},
+        {"intermediate axis is not compared", {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}},
+         {{{0.0, 1.0, 0.0}, {c, 0.0, -0.5}, {0.5, 0.0, c}}}},
+        // Perpendicular rows are kept; the smallest negative product turns.
+        {"perpendicular long axis is kept", {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{1.0, 0.0, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+        {"just pointing away", {{{1.0, -1e-300, 0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}},
+         {{{-1.0, 1e-300, -0.0}, {-c, 0.0, 0.5}, {0.5, 0.0, c}}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const Matrix3 turned = turnedToReported(rows(t.trial), reported);
+        for (int k = 0; k < 3; ++k) {
+            for (int e = 0; e < 3; ++e) {
+                const double expected = t.turned[static_cast<std::size_t>(k)][static_cast<std::size_t>(e)];
+                EXPECT_TRUE(testsupport::sameBits(turned(k, e), expected)) << "element (" << k << ", " << e << ")";
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Order and number of the trials.
 
-class ForEachTrial : public ::testing::TestWithParam<std::int16_t> {};
+class ForEachTrial : public ::testing::TestWithParam<int> {};
 
 TEST_P(ForEachTrial, RunsEightNSquaredTrialsThatMoveOneRakeAndOneRatio) {
-    const std::int16_t n = GetParam();
-    const auto count = static_cast<std::size_t>(n);
-    SectionArray rakeAngle{};
-    SectionArray rakeError{};
-    SectionArray ratio{};
-    SectionArray ratioError{};
-    for (std::size_t k = 0; k < count; ++k) {
-        rakeAngle[k] = 0.125 * static_cast<double>(k + 1);
-        rakeError[k] = 0.0625 * static_cast<double>(k + 1);
-        ratio[k] = 1.5 + static_cast<double>(k);
-        ratioError[k] = 0.25 * static_cast<double>(k + 1);
+    const int n = GetParam();
+    Sections sections;
+    for (int k = 0; k < n; ++k) {
+        const double number = static_cast<double>(k + 1);
+        sections.add({10.0 * number, 20.0 * number, 0.5 + number, 0.25 * number, 7.0 * number, 3.0 * number});
     }
-    // Entries beyond N are never touched; the first N are overwritten first.
-    constexpr double untouched = -7.0;
-    SectionArray trialRake{};
-    SectionArray trialRatio{};
-    trialRake.fill(untouched);
-    trialRatio.fill(untouched);
 
     std::vector<std::tuple<int, int, int, int>> trials;
-    forEachTrial(n, rakeAngle, rakeError, ratio, ratioError, trialRake, trialRatio,
-                 [&](std::int16_t i, std::int16_t j, int a, int b) {
-                     trials.emplace_back(i, j, a, b);
-                     for (std::size_t k = 0; k < count; ++k) {
-                         const double expectedRake =
-                             k + 1 == static_cast<std::size_t>(i)
-                                 ? static_cast<double>(a) * rakeError[k] + rakeAngle[k]
-                                 : rakeAngle[k];
-                         const double expectedRatio =
-                             k + 1 == static_cast<std::size_t>(j)
-                                 ? static_cast<double>(b) * ratioError[k] + ratio[k]
-                                 : ratio[k];
-                         ASSERT_EQ(trialRake[k], expectedRake) << "section " << k + 1;
-                         ASSERT_EQ(trialRatio[k], expectedRatio) << "section " << k + 1;
-                     }
-                 });
+    forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
+        trials.emplace_back(t.rakeSection, t.ratioSection, t.rakeStep, t.ratioStep);
+        ASSERT_EQ(trial.size(), n);
+        for (int k = 0; k < n; ++k) {
+            const Section& s = sections[k];
+            const double expectedRake = k == t.rakeSection
+                                            ? static_cast<double>(t.rakeStep) * s.rakeErrorRad + s.rakeAngleRad
+                                            : s.rakeAngleRad;
+            const double expectedRatio = k == t.ratioSection
+                                             ? static_cast<double>(t.ratioStep) * s.ratioError + s.eRatio
+                                             : s.eRatio;
+            ASSERT_EQ(trial[k].rakeAngleRad, expectedRake) << "section " << k + 1;
+            ASSERT_EQ(trial[k].eRatio, expectedRatio) << "section " << k + 1;
+            // Nothing else is moved.
+            ASSERT_EQ(trial[k].dipRad, s.dipRad);
+            ASSERT_EQ(trial[k].dipDirAngleRad, s.dipDirAngleRad);
+            ASSERT_EQ(trial[k].rakeErrorRad, s.rakeErrorRad);
+            ASSERT_EQ(trial[k].ratioError, s.ratioError);
+        }
+    });
 
+    const auto count = static_cast<std::size_t>(n);
     EXPECT_EQ(trials.size(), 8 * count * count);
     // Outermost the rake's section, then the ratio's section, then a, then b;
     // strictly increasing, so every trial comes once and never a = b = 0.
@@ -117,21 +156,15 @@ TEST_P(ForEachTrial, RunsEightNSquaredTrialsThatMoveOneRakeAndOneRatio) {
         EXPECT_LT(trials[t - 1], trials[t]);
     }
     for (const auto& [i, j, a, b] : trials) {
-        EXPECT_FALSE(a == 0 && b == 0) << "unmoved trial for sections " << i << ", " << j;
+        EXPECT_FALSE(a == 0 && b == 0) << "unmoved trial for sections " << i + 1 << ", " << j + 1;
     }
     if (!trials.empty()) {
-        EXPECT_EQ(trials.front(), std::make_tuple(1, 1, -1, -1));
-        EXPECT_EQ(trials.back(), std::make_tuple(int{n}, int{n}, 1, 1));
-    }
-    for (std::size_t k = 0; k < trialRake.size(); ++k) {
-        EXPECT_EQ(trialRake[k], k < count ? rakeAngle[k] : untouched) << "section " << k + 1;
-        EXPECT_EQ(trialRatio[k], k < count ? ratio[k] : untouched) << "section " << k + 1;
+        EXPECT_EQ(trials.front(), std::make_tuple(0, 0, -1, -1));
+        EXPECT_EQ(trials.back(), std::make_tuple(n - 1, n - 1, 1, 1));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionCounts, ForEachTrial,
-                         ::testing::Values(std::int16_t{0}, std::int16_t{1}, std::int16_t{3},
-                                           std::int16_t{20}));
+INSTANTIATE_TEST_SUITE_P(SectionCounts, ForEachTrial, ::testing::Values(0, 1, 3, maxSections));
 
 // ---------------------------------------------------------------------------
 // A fit whose solution matrix is zero: every trial then corrects the
@@ -145,21 +178,14 @@ using Quantities = std::array<double, 5>;
 
 class ZeroSolutionMatrix : public ::testing::Test {
 protected:
-    static constexpr std::int16_t sectionCount = 3;
-
     ZeroSolutionMatrix() {
         const std::array<double, 3> dip{30.0, 70.0, 55.0};
         const std::array<double, 3> dipDirection{40.0, 200.0, 310.0};
         const std::array<double, 3> rake{20.0, 75.0, 130.0};
         for (std::size_t i = 0; i < 3; ++i) {
-            const SectionAngles angles = convertAngles(dip[i], dipDirection[i], rake[i], 5.0);
-            dipRad[i] = angles.dipRad;
-            dipDirAngleRad[i] = angles.dipDirAngleRad;
-            rakeAngleRad[i] = angles.rakeAngleRad;
-            rakeErrorRad[i] = angles.rakeErrorRad;
-            eRatio[i] = 1.5 + 0.25 * static_cast<double>(i);
-            ratioError[i] = 0.1;
+            sections.add({dip[i], dipDirection[i], 1.5 + 0.25 * static_cast<double>(i), 0.1, rake[i], 5.0});
         }
+        fit.solutionMatrix = SolutionMatrix(parameterCount, 2 * sections.size());
     }
 
     // The values of every trial: those of twice the tensor.
@@ -168,39 +194,24 @@ protected:
         for (std::size_t q = 0; q < doubled.size(); ++q) {
             doubled[q] = 2.0 * tensor[q];
         }
-        std::array<double, 3> axisLength{};
-        Matrix3 directionCosine{};
-        Quantities values{};
-        principalAxes(doubled, axisLength, directionCosine, values[2], values[3], values[4]);
-        values[0] = axisLength[0];
-        values[1] = axisLength[1];
-        return values;
+        const Axes axes = principalAxes(doubled);
+        return {axes.axisLength[0], axes.axisLength[1], axes.strike, axes.dip, axes.rake};
     }
 
-    struct Ranges {
-        Quantities plus{};
-        Quantities minus{};
-    };
-
-    Ranges run(const Tensor& tensor, const Quantities& reported) const {
-        Ranges ranges;
-        ranges.plus.fill(std::numeric_limits<double>::quiet_NaN());
-        ranges.minus.fill(std::numeric_limits<double>::quiet_NaN());
-        const std::array<double, 3> axisLength{reported[0], reported[1], 1.0};
-        propagateErrors(parameterCount, maxSections, sectionCount, 2 * sectionCount,
-                        solutionMatrix, axisLength, tensor, dipRad, dipDirAngleRad, rakeAngleRad,
-                        rakeErrorRad, eRatio, ratioError, reported[2], reported[3], reported[4],
-                        ranges.plus, ranges.minus, maxEquations);
-        return ranges;
+    // The reported values as given; the reported axes, to which the trial
+    // axes are turned, those of the tensor.
+    ErrorRanges run(const Tensor& tensor, const Quantities& reported) {
+        fit.tensor = tensor;
+        Axes axes = principalAxes(tensor);
+        axes.axisLength = {reported[0], reported[1], 1.0};
+        axes.strike = reported[2];
+        axes.dip = reported[3];
+        axes.rake = reported[4];
+        return propagateErrors(sections, fit, axes);
     }
 
-    SectionArray dipRad{};
-    SectionArray dipDirAngleRad{};
-    SectionArray rakeAngleRad{};
-    SectionArray rakeErrorRad{};
-    SectionArray eRatio{};
-    SectionArray ratioError{};
-    SolutionMatrix solutionMatrix{};
+    Sections sections;
+    Fit fit;
 };
 
 // An ellipsoid in general orientation: Q has rows (0.3, 0.05, 0.02),
@@ -240,10 +251,10 @@ TEST_F(ZeroSolutionMatrix, RangesAreTheReducedDifferencesReportedMinusTrial) {
         for (std::size_t k = 0; k < reported.size(); ++k) {
             reported[k] = trial[k] + c.offset[k];
         }
-        const Ranges ranges = run(generalTensor, reported);
+        const ErrorRanges ranges = run(generalTensor, reported);
         for (std::size_t k = 0; k < reported.size(); ++k) {
-            EXPECT_NEAR(ranges.plus[k], c.plus[k], 1e-9) << "quantity " << k + 1;
-            EXPECT_NEAR(ranges.minus[k], c.minus[k], 1e-9) << "quantity " << k + 1;
+            EXPECT_NEAR(ranges.errorPlus[k], c.plus[k], 1e-9) << "quantity " << k + 1;
+            EXPECT_NEAR(ranges.errorMinus[k], c.minus[k], 1e-9) << "quantity " << k + 1;
         }
     }
 }
@@ -257,7 +268,7 @@ TEST_F(ZeroSolutionMatrix, UndefinedTrialsAreLeftOut) {
     struct Case {
         const char* name;
         Tensor tensor;
-        double solutionElement;  // solutionMatrix(1, 1)
+        double solutionElement;  // solutionMatrix(0, 0)
     };
     const Case cases[] = {
         {"first singular value 0: both lengths 0", {0.0, 1.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
@@ -269,11 +280,11 @@ TEST_F(ZeroSolutionMatrix, UndefinedTrialsAreLeftOut) {
     const Quantities reported{3.0, 2.0, 10.0, 20.0, 30.0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        solutionMatrix(1, 1) = c.solutionElement;
-        const Ranges ranges = run(c.tensor, reported);
+        fit.solutionMatrix(0, 0) = c.solutionElement;
+        const ErrorRanges ranges = run(c.tensor, reported);
         for (std::size_t k = 0; k < reported.size(); ++k) {
-            EXPECT_EQ(ranges.plus[k], 0.0) << "quantity " << k + 1;
-            EXPECT_EQ(ranges.minus[k], 0.0) << "quantity " << k + 1;
+            EXPECT_EQ(ranges.errorPlus[k], 0.0) << "quantity " << k + 1;
+            EXPECT_EQ(ranges.errorMinus[k], 0.0) << "quantity " << k + 1;
         }
     }
 }
@@ -282,21 +293,10 @@ TEST_F(ZeroSolutionMatrix, UndefinedTrialsAreLeftOut) {
 // Data cut from a known ellipsoid (3 : 2 : 1, principal plane striking 30 and
 // dipping 40, long axis at rake 25), analysed as the program does it.
 
-struct Analysis {
-    EllipsoidFit fit;
-    std::int16_t sectionCount = 0;
-};
-
 // Fits the sections, takes the principal axes and propagates the errors the
 // sections carry, as the program does it.
-Analysis analyse(const std::vector<example::Section>& sections) {
-    Analysis a;
-    a.sectionCount = static_cast<std::int16_t>(sections.size());
-    // Every range must be written by the propagation.
-    a.fit.errorPlus.fill(std::numeric_limits<double>::quiet_NaN());
-    a.fit.errorMinus.fill(std::numeric_limits<double>::quiet_NaN());
-    analyseDataSet(a.sectionCount, true, example::sectionTable(sections), a.fit);
-    return a;
+EllipsoidFit analyse(const std::vector<example::Section>& sections) {
+    return analyseDataSet(example::sectionsOf(sections), true);
 }
 
 // The exactly consistent sections of the example, each with a ratio error
@@ -311,47 +311,47 @@ std::vector<example::Section> exactSections(double ratioFraction, double rakeErr
 }
 
 // errorPlus(k) >= 0 >= errorMinus(k), both finite, for every k.
-void expectValidRanges(const EllipsoidFit& fit) {
-    for (std::size_t k = 0; k < fit.errorPlus.size(); ++k) {
-        EXPECT_TRUE(std::isfinite(fit.errorPlus[k])) << "quantity " << k + 1;
-        EXPECT_TRUE(std::isfinite(fit.errorMinus[k])) << "quantity " << k + 1;
-        EXPECT_GE(fit.errorPlus[k], 0.0) << "quantity " << k + 1;
-        EXPECT_LE(fit.errorMinus[k], 0.0) << "quantity " << k + 1;
+void expectValidRanges(const EllipsoidFit& a) {
+    for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
+        EXPECT_TRUE(std::isfinite(a.errors.errorPlus[k])) << "quantity " << k + 1;
+        EXPECT_TRUE(std::isfinite(a.errors.errorMinus[k])) << "quantity " << k + 1;
+        EXPECT_GE(a.errors.errorPlus[k], 0.0) << "quantity " << k + 1;
+        EXPECT_LE(a.errors.errorMinus[k], 0.0) << "quantity " << k + 1;
     }
 }
 
 TEST(CutFromKnownEllipsoid, ZeroErrorsReproduceTheFit) {
-    const Analysis a = analyse(exactSections(0.0, 0.0));
-    ASSERT_NEAR(a.fit.axisLength[0], 3.0, 1e-5);
-    ASSERT_NEAR(a.fit.axisLength[1], 2.0, 1e-5);
+    const EllipsoidFit a = analyse(exactSections(0.0, 0.0));
+    ASSERT_NEAR(a.axes.axisLength[0], 3.0, 1e-5);
+    ASSERT_NEAR(a.axes.axisLength[1], 2.0, 1e-5);
     // Every trial repeats the fit; only the rounding of responseMatrix *
     // tensor is left (lengths are ratios, angles degrees).
-    for (std::size_t k = 0; k < a.fit.errorPlus.size(); ++k) {
-        EXPECT_NEAR(a.fit.errorPlus[k], 0.0, 1e-9) << "quantity " << k + 1;
-        EXPECT_NEAR(a.fit.errorMinus[k], 0.0, 1e-9) << "quantity " << k + 1;
+    for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
+        EXPECT_NEAR(a.errors.errorPlus[k], 0.0, 1e-9) << "quantity " << k + 1;
+        EXPECT_NEAR(a.errors.errorMinus[k], 0.0, 1e-9) << "quantity " << k + 1;
     }
-    expectValidRanges(a.fit);
+    expectValidRanges(a);
 }
 
 TEST(CutFromKnownEllipsoid, RangesHaveTheOrderOfTheMeasurementErrors) {
     {
         SCOPED_TRACE("ratio errors of 5 %");
-        const Analysis a = analyse(exactSections(0.05, 0.0));
-        expectValidRanges(a.fit);
+        const EllipsoidFit a = analyse(exactSections(0.05, 0.0));
+        expectValidRanges(a);
         for (std::size_t k = 0; k < 2; ++k) {
-            const double length = a.fit.axisLength[k];
-            EXPECT_GT(a.fit.errorPlus[k], 0.005 * length) << "axis " << k + 1;
-            EXPECT_LT(a.fit.errorPlus[k], 0.25 * length) << "axis " << k + 1;
-            EXPECT_GT(-a.fit.errorMinus[k], 0.005 * length) << "axis " << k + 1;
-            EXPECT_LT(-a.fit.errorMinus[k], 0.25 * length) << "axis " << k + 1;
+            const double length = a.axes.axisLength[k];
+            EXPECT_GT(a.errors.errorPlus[k], 0.005 * length) << "axis " << k + 1;
+            EXPECT_LT(a.errors.errorPlus[k], 0.25 * length) << "axis " << k + 1;
+            EXPECT_GT(-a.errors.errorMinus[k], 0.005 * length) << "axis " << k + 1;
+            EXPECT_LT(-a.errors.errorMinus[k], 0.25 * length) << "axis " << k + 1;
         }
     }
     {
         SCOPED_TRACE("rake errors of 5 degrees");
-        const Analysis a = analyse(exactSections(0.0, 5.0));
-        expectValidRanges(a.fit);
+        const EllipsoidFit a = analyse(exactSections(0.0, 5.0));
+        expectValidRanges(a);
         for (std::size_t k = 2; k < 5; ++k) {
-            const double range = a.fit.errorPlus[k] - a.fit.errorMinus[k];
+            const double range = a.errors.errorPlus[k] - a.errors.errorMinus[k];
             EXPECT_GT(range, 1.0) << "angle " << k + 1;
             EXPECT_LT(range, 45.0) << "angle " << k + 1;
         }
@@ -368,16 +368,16 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
         {{{0.0, 1.0}, {0.0, 2.0}, {0.0, 5.0}}},
     }};
     for (const auto& steps : series) {
-        Analysis previous = analyse(exactSections(steps[0].ratioFraction, steps[0].rakeError));
+        EllipsoidFit previous = analyse(exactSections(steps[0].ratioFraction, steps[0].rakeError));
         for (std::size_t s = 1; s < steps.size(); ++s) {
             SCOPED_TRACE(::testing::Message() << "ratio error " << steps[s].ratioFraction
                                               << " of the ratio, rake error "
                                               << steps[s].rakeError);
-            const Analysis next = analyse(exactSections(steps[s].ratioFraction, steps[s].rakeError));
-            expectValidRanges(next.fit);
+            const EllipsoidFit next = analyse(exactSections(steps[s].ratioFraction, steps[s].rakeError));
+            expectValidRanges(next);
             for (std::size_t k = 0; k < 5; ++k) {
-                EXPECT_GT(next.fit.errorPlus[k] - next.fit.errorMinus[k],
-                          previous.fit.errorPlus[k] - previous.fit.errorMinus[k])
+                EXPECT_GT(next.errors.errorPlus[k] - next.errors.errorMinus[k],
+                          previous.errors.errorPlus[k] - previous.errors.errorMinus[k])
                     << "quantity " << k + 1;
             }
             previous = next;
@@ -385,12 +385,18 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
     }
 }
 
+// Fault guarded for the rake: four trials of the measured data deliver the
+// long axis pointing away from the reported one, which turned their rake r
+// into 180 - r and made the rake's -error -63.5 degrees. Compared as axes,
+// no trial moves the long axis by more than 20 degrees, nor the rake.
 TEST(CutFromKnownEllipsoid, MeasuredDataGiveValidRanges) {
-    const Analysis a = analyse(example::measuredDataSet());
-    expectValidRanges(a.fit);
+    const EllipsoidFit a = analyse(example::measuredDataSet());
+    expectValidRanges(a);
     for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_GT(a.fit.errorPlus[k] - a.fit.errorMinus[k], 0.0) << "quantity " << k + 1;
+        EXPECT_GT(a.errors.errorPlus[k] - a.errors.errorMinus[k], 0.0) << "quantity " << k + 1;
     }
+    EXPECT_LT(a.errors.errorPlus[ErrorRanges::rake], 20.0);
+    EXPECT_GT(a.errors.errorMinus[ErrorRanges::rake], -20.0);
 }
 
 // A ratio error equal to the ratio moves that ratio to 0 in one trial and to
@@ -404,13 +410,13 @@ TEST(CutFromKnownEllipsoid, TrialWithARatioOfZeroIsLeftOut) {
         SCOPED_TRACE(::testing::Message() << "ratio error of section " << j + 1);
         std::vector<example::Section> sections = exact;
         sections[j].ratioError = sections[j].eRatio;
-        const Analysis a = analyse(sections);
-        expectValidRanges(a.fit);
+        const EllipsoidFit a = analyse(sections);
+        expectValidRanges(a);
         for (std::size_t k = 0; k < 5; ++k) {
-            EXPECT_LT(std::min(a.fit.errorPlus[k], -a.fit.errorMinus[k]), 1e-9)
+            EXPECT_LT(std::min(a.errors.errorPlus[k], -a.errors.errorMinus[k]), 1e-9)
                 << "quantity " << k + 1;
         }
-        EXPECT_GT(a.fit.errorPlus[0] - a.fit.errorMinus[0], 1e-3);
+        EXPECT_GT(a.errors.errorPlus[0] - a.errors.errorMinus[0], 1e-3);
     }
 }
 

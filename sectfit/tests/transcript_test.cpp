@@ -179,8 +179,9 @@ TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
 // theirs in the +error and -error columns, strike, dip and rake theirs in
 // the parentheses of their lines. The measured data set gives ten different
 // values, so an error value printed in another quantity's place, or a +error
-// and -error exchanged, changes this block. The numbers were computed apart
-// from the program, step by step from the data.
+// and -error exchanged, changes this block. The numbers are those of the
+// reference in sectfit/tests/reference for this data set
+// (exampleMeasuredDataSet of the goldens), printed to the report's decimals.
 TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
     dir.writeFile("data_for.sfd", example::dataFile({example::measuredDataSet()}));
     const auto result = run("Y\n");
@@ -199,7 +200,7 @@ TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
 
  Dip (principle plane) =      40.7434 degrees (   4.1353 ,   -4.0420  )
 
- Rake (long axis) =          152.3816 degrees (  12.7420 ,  -63.4878  )
+ Rake (long axis) =          152.3816 degrees (  12.7420 ,  -17.3005  )
 )";
     EXPECT_TEXT(expected::resultBlockOf(report(), 1, 6), withCrLf(wanted));
 }

@@ -2,6 +2,7 @@
 // data file and of its backup, and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <initializer_list>
@@ -19,7 +20,7 @@ using testsupport::showBytes;
 
 const std::string program = SECTINPUT_EXE;
 constexpr std::string_view dataFile = "data_for.sfd";
-constexpr std::string_view backupFile = "data_for.sfd.bak";
+constexpr std::string_view firstBackup = "data_for.sfd.~1~";
 
 std::string rightJustified(std::string_view text, std::size_t width) {
     std::string field(width > text.size() ? width - text.size() : 0, ' ');
@@ -345,9 +346,11 @@ TEST(DataEntryRun, KilledBetweenTwoAnswersLeavesCompleteRecords) {
 }
 
 // ---------------------------------------------------------------------------
-// A data file left by an earlier run. Fault guarded: creating the new data
+// A data file left by an earlier run. Faults guarded: creating the new data
 // file used to empty the old one before anything was shown, so a program
-// started by mistake destroyed the previous measurements.
+// started by mistake destroyed the previous measurements; and a single
+// backup name let the second of two mistaken starts replace the good backup
+// with the few bytes the first one had written.
 
 const std::string previousData = DataFile().count(1).count(1).section(firstSection).bytes();
 const std::string olderBackup = DataFile().count(0).bytes();
@@ -365,7 +368,6 @@ protected:
     std::vector<std::string> entries() const { return dir_.entries(); }
 
     ScratchDir dir_;
-    const std::vector<std::string> bothFiles{std::string(dataFile), std::string(backupFile)};
 };
 
 TEST_F(PreviousDataFile, AbandonedRunKeepsItAsBackup) {
@@ -374,17 +376,113 @@ TEST_F(PreviousDataFile, AbandonedRunKeepsItAsBackup) {
     EXPECT_EQ(run.exitStatus, 1);
     expectBytes(run.console, Console().banner().setCountQuestion().failure(endOfInput1, endOfInput2).bytes(),
                 "console");
-    expectBytes(dir_.readFile(backupFile), previousData, "backup");
+    expectBytes(dir_.readFile(firstBackup), previousData, "backup");
     expectBytes(dir_.readFile(dataFile), "", "data file");
 }
 
-TEST_F(PreviousDataFile, ReplacesAnOlderBackup) {
+// Two starts cut short after the set count: each leaves the count's five
+// bytes, and the measurements stay in the first backup.
+TEST_F(PreviousDataFile, TwoMistakenStartsKeepTheMeasurements) {
     dir_.writeFile(dataFile, previousData);
-    dir_.writeFile(backupFile, olderBackup);
-    runToTheEnd();
-    expectBytes(dir_.readFile(backupFile), previousData, "backup");
-    EXPECT_EQ(entries(), bothFiles);
+    const std::string countOnly = DataFile().count(1).bytes();
+    for (int start = 1; start <= 2; ++start) {
+        const auto run = testsupport::runProgram(program, dir_, "1\n");
+        EXPECT_EQ(run.exitStatus, 1) << "start " << start;
+        expectBytes(dir_.readFile(dataFile), countOnly, "data file");
+    }
+    expectBytes(dir_.readFile("data_for.sfd.~1~"), previousData, "first backup");
+    expectBytes(dir_.readFile("data_for.sfd.~2~"), countOnly, "second backup");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"data_for.sfd", "data_for.sfd.~1~", "data_for.sfd.~2~"}));
 }
+
+// Which name the backup takes, beside entries left by earlier runs or by
+// hand. Every entry is left as it was: a file keeps its bytes, a directory
+// its contents, a link its target, which is not written.
+enum class Kind { file, directory, link };
+
+struct Entry {
+    std::string name;
+    Kind kind = Kind::file;
+};
+
+struct NextBackupCase {
+    const char* name;
+    std::vector<Entry> present;
+    std::string backup;
+    friend void PrintTo(const NextBackupCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextBackup : public ::testing::TestWithParam<NextBackupCase> {};
+
+TEST_P(NextBackup, TakesTheNameAfterTheHighestNumber) {
+    const NextBackupCase& c = GetParam();
+    ScratchDir dir;
+    ScratchDir elsewhere;
+    std::vector<std::string> expectedEntries{std::string(dataFile), c.backup};
+    for (const Entry& e : c.present) {
+        const std::string contents = "kept " + e.name;
+        switch (e.kind) {
+            case Kind::file:
+                dir.writeFile(e.name, contents);
+                break;
+            case Kind::directory:
+                std::filesystem::create_directory(dir.path() / e.name);
+                dir.writeFile(e.name + "/inside", contents);
+                break;
+            case Kind::link:
+                elsewhere.writeFile(e.name, contents);
+                std::filesystem::create_symlink(elsewhere.path() / e.name, dir.path() / e.name);
+                break;
+        }
+        expectedEntries.push_back(e.name);
+    }
+    std::ranges::sort(expectedEntries);
+    dir.writeFile(dataFile, previousData);
+
+    const auto run = testsupport::runProgram(program, dir, "0\n");
+
+    expectNormalEnd(run);
+    expectBytes(run.console, Console().opening().closing().bytes(), "console");
+    expectBytes(dir.readFile(c.backup), previousData, "backup");
+    EXPECT_EQ(dir.entries(), expectedEntries);
+    for (const Entry& e : c.present) {
+        const std::string contents = "kept " + e.name;
+        switch (e.kind) {
+            case Kind::file:
+                expectBytes(dir.readFile(e.name), contents, e.name);
+                break;
+            case Kind::directory:
+                expectBytes(dir.readFile(e.name + "/inside"), contents, e.name);
+                break;
+            case Kind::link:
+                EXPECT_EQ(std::filesystem::read_symlink(dir.path() / e.name), elsewhere.path() / e.name);
+                expectBytes(elsewhere.readFile(e.name), contents, e.name);
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NextBackup,
+    ::testing::Values(NextBackupCase{"FirstIsOne", {}, "data_for.sfd.~1~"},
+                      NextBackupCase{"AfterTheHighestAcrossAGap",
+                                     {{"data_for.sfd.~1~"}, {"data_for.sfd.~7~"}},
+                                     "data_for.sfd.~8~"},
+                      NextBackupCase{"LeadingZerosCount", {{"data_for.sfd.~007~"}}, "data_for.sfd.~8~"},
+                      NextBackupCase{"ComparedAsNumbers",
+                                     {{"data_for.sfd.~9~"}, {"data_for.sfd.~10~"}},
+                                     "data_for.sfd.~11~"},
+                      NextBackupCase{"OtherNamesAreLeftAlone",
+                                     {{"data_for.sfd.bak"}, {"data_for.sfd.~x~"}, {"data_for.sfd.~~"},
+                                      {"data_for.sfd~2~"}, {"data_for.sfd.~3~.old"}},
+                                     "data_for.sfd.~1~"},
+                      NextBackupCase{"DirectoryCounts",
+                                     {{"data_for.sfd.~1~", Kind::directory}},
+                                     "data_for.sfd.~2~"},
+                      NextBackupCase{"LinkCountsAndIsNotFollowed",
+                                     {{"data_for.sfd.~1~", Kind::link}, {"data_for.sfd.~4~", Kind::link}},
+                                     "data_for.sfd.~5~"}),
+    [](const ::testing::TestParamInfo<NextBackupCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PreviousDataFile, EmptyOneIsReplacedWithoutBackup) {
     dir_.writeFile(dataFile, "");
@@ -394,22 +492,10 @@ TEST_F(PreviousDataFile, EmptyOneIsReplacedWithoutBackup) {
 
 TEST_F(PreviousDataFile, EmptyOneLeavesAnOlderBackupAlone) {
     dir_.writeFile(dataFile, "");
-    dir_.writeFile(backupFile, olderBackup);
+    dir_.writeFile(firstBackup, olderBackup);
     runToTheEnd();
-    expectBytes(dir_.readFile(backupFile), olderBackup, "backup");
-}
-
-// A link of the backup's name is replaced itself; what it pointed to is
-// not written.
-TEST_F(PreviousDataFile, BackupLinkIsReplacedNotFollowed) {
-    ScratchDir elsewhere;
-    elsewhere.writeFile("precious", olderBackup);
-    std::filesystem::create_symlink(elsewhere.path() / "precious", dir_.path() / backupFile);
-    dir_.writeFile(dataFile, previousData);
-    runToTheEnd();
-    EXPECT_FALSE(std::filesystem::is_symlink(dir_.path() / backupFile));
-    expectBytes(dir_.readFile(backupFile), previousData, "backup");
-    expectBytes(elsewhere.readFile("precious"), olderBackup, "link target");
+    expectBytes(dir_.readFile(firstBackup), olderBackup, "backup");
+    EXPECT_EQ(entries(), (std::vector<std::string>{std::string(dataFile), std::string(firstBackup)}));
 }
 
 // A data file that is a link to measurements elsewhere: the link becomes
@@ -419,23 +505,9 @@ TEST_F(PreviousDataFile, DataFileLinkBecomesTheBackup) {
     elsewhere.writeFile("measurements", previousData);
     std::filesystem::create_symlink(elsewhere.path() / "measurements", dir_.path() / dataFile);
     runToTheEnd();
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / backupFile));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / firstBackup));
     EXPECT_FALSE(std::filesystem::is_symlink(dir_.path() / dataFile));
     expectBytes(elsewhere.readFile("measurements"), previousData, "link target");
-}
-
-// When the backup cannot be made, the program ends with the open failure
-// before the banner, and the data file is untouched.
-TEST_F(PreviousDataFile, BackupInTheWayEndsBeforeTheBanner) {
-    std::filesystem::create_directory(dir_.path() / backupFile);
-    dir_.writeFile(std::string(backupFile) + "/kept", "x");
-    dir_.writeFile(dataFile, previousData);
-    const auto run = testsupport::runProgram(program, dir_, "0\n");
-    EXPECT_EQ(run.exitStatus, 1);
-    expectBytes(run.console,
-                Console().failure("? Error: Hard data error in file data_for.sfd", "  Error Code 1100, Status  0001").bytes(),
-                "console");
-    expectBytes(dir_.readFile(dataFile), previousData, "data file");
 }
 
 // The program runs as an unprivileged user (when the tests run as root), so

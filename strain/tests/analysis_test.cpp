@@ -134,6 +134,36 @@ TEST(Analysis, MisfitDividesEachResidualByItsErrorAndFlagsThoseAbove3) {
     EXPECT_FALSE(r.misfit[0].flagged || r.misfit[3].flagged || r.misfit[4].flagged);
 }
 
+TEST(Analysis, TrialsGiveTheAnglesOfTheTrialAxesAndTheRangesOfTheShape) {
+    // Errors of 0: every trial is the fit itself.
+    const DataSetResult exact = analyseDataSet(exampleDataSet(1), {ErrorMethod::trials});
+    const auto* none = std::get_if<TrialErrors>(&exact.errors);
+    ASSERT_NE(none, nullptr);
+    for (const double angle : none->largestAxisAngle) EXPECT_LT(angle, 1e-6);
+    ASSERT_TRUE(none->shapeRanges.rxy && none->shapeRanges.lode);
+    EXPECT_NEAR(none->shapeRanges.rxy->low, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.rxy->high, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.lode->low, *exact.shape.lode, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.lode->high, *exact.shape.lode, 1e-9);
+
+    // Measured data with their errors.
+    const DataSetResult measured = analyseDataSet(exampleDataSet(2), {ErrorMethod::trials});
+    const auto* t = std::get_if<TrialErrors>(&measured.errors);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->errorPlus, measured.legacy.errorPlus);
+    EXPECT_EQ(t->errorMinus, measured.legacy.errorMinus);
+    // The angle between two poles is at least the difference of their
+    // dips, and the largest of the dip differences is sectfit's dip range.
+    const double dipRange = std::max(t->errorPlus[3], -t->errorMinus[3]);
+    EXPECT_GT(dipRange, 0.1);
+    EXPECT_GE(t->largestAxisAngle[2], dipRange * (1 - 1e-6));
+    for (const auto& range : {t->shapeRanges.rxy, t->shapeRanges.ryz, t->shapeRanges.flinnK, t->shapeRanges.lode,
+                              t->shapeRanges.octahedralShearStrain, t->shapeRanges.jelinekP}) {
+        ASSERT_TRUE(range);
+        EXPECT_LT(range->low, range->high);
+    }
+}
+
 TEST(Shape, ValuesWithoutMeaningAreEmpty) {
     struct Case {
         double x, y, z;

@@ -156,7 +156,18 @@ TEST(CentralSection, LongAxisDownDipAndInGeneralPosition) {
 TEST(CentralSection, CircularSectionOfASpheroid) {
     const Matrix3x3 q = ellipsoidMatrix({2, 2, 1}, axesFromAttitude(200, 35, 10));
     const CentralSection s = centralSection(q, 35, 200);
-    EXPECT_NEAR(s.ratio, 1.0, 1e-12);
+    // Exactly a circle, not a rake of rounding noise.
+    EXPECT_EQ(s.ratio, 1.0);
+    EXPECT_EQ(s.rake, 0.0);
+    // The two circular sections of a triaxial ellipsoid hold Y and lie at
+    // atan(sqrt((1/Y^2 - 1/X^2) / (1/Z^2 - 1/Y^2))) from the plane of X
+    // and Y: for 3 : 2 : 1, Y north, their dip is atan(sqrt(5/27)).
+    const Matrix3x3 upright = ellipsoidMatrix({3, 2, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+    const double dip = std::atan(std::sqrt(5.0 / 27.0)) * 180 / M_PI;
+    for (const double dipDirection : {90.0, 270.0}) {
+        EXPECT_EQ(centralSection(upright, dip, dipDirection).ratio, 1.0) << dipDirection;
+    }
+    EXPECT_GT(centralSection(upright, dip + 1e-4, 90).ratio, 1.0);
 }
 
 }  // namespace

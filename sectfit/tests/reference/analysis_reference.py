@@ -372,6 +372,28 @@ def reduce_angle_difference(d):
     return d
 
 
+def turned_axes(cosines, reported_cosines):
+    """The trial's rows of direction cosines with the long axis (row 1) and
+    the pole (row 3) each reversed when it points away from the same axis
+    of the report, that is when their dot product is negative. Row 2 is
+    kept as it is; it does not enter the angles."""
+    turned = [row[:] for row in cosines]
+    for k in (0, 2):
+        if row_dot(cosines[k], reported_cosines[k]) < 0.0:
+            turned[k] = [-x for x in cosines[k]]
+    return turned
+
+
+def angles_as_reported(cosines, reported_cosines):
+    """Strike, dip and rake of a trial whose axes are compared with the
+    reported ones as axes: the decomposition may deliver either sign of a
+    vector, and a reversed long axis turns the rake r into 180 - r, a
+    reversed pole the dip d into 180 - d, which the reduction modulo 180
+    does not undo."""
+    strike, dip, rake, _ = axis_orientation(turned_axes(cosines, reported_cosines))
+    return strike, dip, rake
+
+
 def trial_differences(n, solution, tensor, base_matrix, dip_rad, dip_dir_angle_rad,
                       trial_rake, trial_ratio, reported):
     """(reported - trial) of one trial, the angles reduced; None for a trial
@@ -407,11 +429,12 @@ def trial_differences(n, solution, tensor, base_matrix, dip_rad, dip_dir_angle_r
     axes = axes_of_quadric(trial_matrix)
     if any(w == 0.0 for w in axes["singular_values"]) or axes["horizontal"]:
         return None
+    strike, dip, rake = angles_as_reported(axes["direction_cosine"], reported["direction_cosine"])
     difference = [reported["axis_length"][0] - axes["axis_length"][0],
                   reported["axis_length"][1] - axes["axis_length"][1],
-                  reduce_angle_difference(reported["strike"] - axes["strike"]),
-                  reduce_angle_difference(reported["dip"] - axes["dip"]),
-                  reduce_angle_difference(reported["rake"] - axes["rake"])]
+                  reduce_angle_difference(reported["strike"] - strike),
+                  reduce_angle_difference(reported["dip"] - dip),
+                  reduce_angle_difference(reported["rake"] - rake)]
     if not all(math.isfinite(d) for d in difference):
         return None
     return difference

@@ -117,6 +117,28 @@ DATA_SETS = [
          "70.000000 276.000000  2.710000 0.110000 115.000000 1.800000",
          "29.000000 267.000000  1.900000 0.020000 139.900000 1.800000",
      ]),
+    ("exampleMeasuredDataSet",
+     "Data set 2 of examples/data_for.sfd: six measured sections. Four trials deliver the "
+     "long axis pointing away from the reported one; taken as delivered, they made the "
+     "rake's -error -63.5 degrees, turned back it is -17.3.",
+     [
+         "25.000000  15.000000 2.570000 0.100000 129.000000 5.000000",
+         "65.000000 140.000000 1.870000 0.100000  18.500000 5.000000",
+         "45.000000 180.000000 1.480000 0.150000  58.000000 4.000000",
+         "75.000000 250.000000 1.940000 0.150000  25.500000 6.000000",
+         "35.000000 330.000000 2.890000 0.100000 164.000000 5.000000",
+         "85.000000  45.000000 1.920000 0.120000 137.500000 4.000000",
+     ]),
+    ("trialsTurnThePoleAlone",
+     "Four noisy measured sections whose reported pole points downwards: seven trials "
+     "deliver the pole pointing up and the long axis as reported; turned back, their dip "
+     "is 180 - d and their rake 180 - r of what the vectors as delivered give.",
+     [
+         "40.000000 303.000000 2.240000 0.100000 108.600000 8.800000",
+         "18.000000 310.000000 1.200000 0.080000  46.300000 2.900000",
+         "70.000000 276.000000 2.810000 0.090000 116.900000 4.100000",
+         "29.000000 267.000000 1.860000 0.160000 137.100000 2.800000",
+     ]),
     ("inconsistentSetGivesHyperboloid",
      "Four measured sections that no ellipsoid fits: the fitted form has a negative "
      "eigenvalue (a hyperboloid), reported through its absolute value.",
@@ -150,6 +172,37 @@ SVD_CASES = [
      "rotated by 45 degrees, not exchanged.",
      [[0.3, 0.1, 0.2], [0.1, 0.3, 0.2], [0.2, 0.2, 0.9]], "rows"),
 ]
+
+
+# Data sets that must keep trials whose long axis or pole the decomposition
+# delivers pointing away from the reported one: (long axis turned in some
+# trial, pole turned in some trial).
+TURNED = {
+    "squareSystemOfThreePlanes": (True, True),
+    "twentyMeasuredPlanesFillTheArrays": (True, False),
+    "exampleMeasuredDataSet": (True, False),
+    "trialsTurnThePoleAlone": (False, True),
+}
+
+
+def turned_trials(sections):
+    """How many trials of the data set get their long axis turned, and how
+    many their pole, by the reference's turned_axes."""
+    counts = [0, 0]
+    turned_axes = ref.turned_axes
+
+    def counting(cosines, reported_cosines):
+        turned = turned_axes(cosines, reported_cosines)
+        counts[0] += turned[0] != cosines[0]
+        counts[1] += turned[2] != cosines[2]
+        return turned
+
+    ref.turned_axes = counting
+    try:
+        ref.analyse(sections)
+    finally:
+        ref.turned_axes = turned_axes
+    return counts
 
 
 def sections_of(rows):
@@ -201,7 +254,13 @@ def print_data_set(out, name, what, rows):
     n = len(sections)
     result = ref.analyse(sections)
     axes = result["axes"]
+    long_turned, pole_turned = turned_trials(sections)
+    if name in TURNED and TURNED[name] != (long_turned > 0, pole_turned > 0):
+        sys.exit(f"{name}: long axis turned in {long_turned} trials, pole in {pole_turned}; "
+                 f"expected {TURNED[name]}")
     out.append(comment(what))
+    out.append(comment(f"Trials with the long axis turned: {long_turned}; with the pole "
+                       f"turned: {pole_turned}."))
     out.append(f"inline const DataSetGolden {name}{{\n")
     out.append(f'    "{name}",\n')
     out.append(f"    {n},\n")
@@ -235,23 +294,20 @@ def print_data_set(out, name, what, rows):
 def print_svd_case(out, name, what, source, kind):
     if kind == "rows":
         columns = [[source[r][c] for r in range(3)] for c in range(3)]
-        lda = 3
     elif kind == "design":
         columns = design_columns(sections_of(next(rows for n, _, rows in DATA_SETS if n == source)))
-        lda = 40
     else:
         sections = sections_of(next(rows for n, _, rows in DATA_SETS if n == source))
         tensor = ref.analyse(sections)["tensor"]
         q = ref.quadric_matrix(tensor)
         columns = [[q[r][c] for r in range(3)] for c in range(3)]
-        lda = 3
     n, m = len(columns), len(columns[0])
     a = [list(c) for c in columns]
     u = [list(c) for c in columns]
     v, s = ref.jacobi_svd(n, m, u)
     out.append(comment(what))
     out.append(f"inline const SvdGolden {name}{{\n")
-    out.append(f'    "{name}", {n}, {m}, {lda},\n')
+    out.append(f'    "{name}", {n}, {m},\n')
     for label, matrix in (("A, by columns", a), ("U, by columns", u)):
         out.append(f"    // {label}\n")
         out.append("    {{\n")
@@ -279,10 +335,9 @@ HEADER = f"""\
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <limits>
 
-#include "sectfit/arrays.hpp"
+#include "sectfit/analysis.hpp"
 
 namespace sectfit::golden {{
 
@@ -298,7 +353,7 @@ struct Section {{
 // propagateErrors for it, the angles converted as the driver converts them.
 struct DataSetGolden {{
     const char* name;
-    std::int16_t sectionCount;
+    int sectionCount;
     std::array<Section, maxSections> sections;
     Tensor tensor;
     std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
@@ -308,11 +363,10 @@ struct DataSetGolden {{
     std::array<double, 5> errorPlus, errorMinus;
 }};
 
-// A matrix and its decomposition by jacobiSvd, with n columns of m rows in
-// an array of leading dimension lda.
+// A matrix of n columns of m rows and its decomposition by jacobiSvd.
 struct SvdGolden {{
     const char* name;
-    std::int16_t n, m, lda;
+    int n, m;
     std::array<std::array<double, maxEquations>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;

@@ -1,0 +1,191 @@
+// Whole runs of strain cut: its files read by sectfit, the same values in
+// both formats, and the arguments it refuses.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "strain/geometry.hpp"
+#include "testsupport/transcript.hpp"
+
+namespace strain {
+namespace {
+
+using testsupport::showBytes;
+
+class CutRun : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+
+    testsupport::RunResult strain(const std::vector<std::string>& arguments) {
+        testsupport::RunOptions options;
+        options.arguments = arguments;
+        return testsupport::runProgram(STRAIN_EXE, dir, "", options);
+    }
+};
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The numbers of a line, split at blanks or commas.
+std::vector<double> numbers(std::string line) {
+    for (char& c : line) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream in(line);
+    std::vector<double> values;
+    for (double v = 0.0; in >> v;) values.push_back(v);
+    return values;
+}
+
+TEST_F(CutRun, SectfitReadsTheFileAndFindsTheEllipsoid) {
+    const auto cut = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes",
+                             "30/40,70/200,55/310,80/120", "--random-planes", "0"});
+    EXPECT_EQ(cut.exitStatus, 2);  // --planes and --random-planes exclude each other
+
+    const auto run = strain({"cut", "--ellipsoid", "6:4:2", "--attitude", "120/40/65", "--random-planes", "9",
+                             "--sets", "2", "-o", "data_for.sfd"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    EXPECT_EQ(run.console, "");
+    const auto fit = testsupport::runProgram(SECTFIT_EXE, dir, "N\n");
+    ASSERT_EQ(fit.exitStatus, 0) << fit.console;
+
+    // Rows of the axes in the report: number, length, two errors, cosines.
+    const Matrix3x3 axes = axesFromAttitude(120, 40, 65);
+    const double lengths[] = {3.0, 2.0, 1.0};
+    int rows = 0;
+    for (const std::string& line : lines(dir.readFile("rslt.sfd"))) {
+        const std::vector<double> v = numbers(line);
+        if (v.size() != 7 || line.size() != 65) continue;
+        const auto k = static_cast<std::size_t>(v[0]) - 1;
+        EXPECT_NEAR(v[1], lengths[k], 5e-6) << line;
+        EXPECT_LT(angleBetweenLines({v[4], v[5], v[6]}, axes[k]), 0.001) << line;  // five decimals
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6);
+}
+
+TEST_F(CutRun, SameValuesOnStandardOutputInAFileAndAsCsv) {
+    const std::vector<std::string> args = {"cut",      "--ellipsoid", "3:2:1", "--attitude", "10/75/150",
+                                           "--planes", "30/40",       "--planes", "0/0,90/359.9999999",
+                                           "--noise",  "rake=5,ratio=0.05", "--seed", "7"};
+    const auto out = strain(args);
+    ASSERT_EQ(out.exitStatus, 0) << out.errorOutput;
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", "cut.sfd"});
+    ASSERT_EQ(strain(toFile).exitStatus, 0);
+    EXPECT_EQ(dir.readFile("cut.sfd"), out.console);
+    std::vector<std::string> toCsv = args;
+    toCsv.insert(toCsv.end(), {"-o", "cut.csv"});
+    ASSERT_EQ(strain(toCsv).exitStatus, 0);
+    std::vector<std::string> csvOut = args;
+    csvOut.insert(csvOut.end(), {"--format", "csv"});
+    EXPECT_EQ(strain(csvOut).console, dir.readFile("cut.csv"));
+
+    const std::vector<std::string> sfd = lines(out.console);
+    const std::vector<std::string> csv = lines(dir.readFile("cut.csv"));
+    ASSERT_EQ(sfd.size(), 5U) << showBytes(out.console);
+    ASSERT_EQ(csv.size(), 4U);
+    EXPECT_EQ(sfd[0], "  1");
+    EXPECT_EQ(sfd[1], "  3");
+    EXPECT_EQ(csv[0], "set,dip,dip_direction,ratio,ratio_error,rake,rake_error");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(sfd[i + 2].size(), 72U);
+        std::vector<double> expected = numbers(sfd[i + 2]);
+        expected.insert(expected.begin(), 1.0);
+        EXPECT_EQ(numbers(csv[i + 1]), expected) << csv[i + 1];
+        EXPECT_EQ(expected[6], 5.0);  // the rake error is the rake noise
+    }
+    EXPECT_EQ(numbers(sfd[4])[1], 360.0);  // the attitude as the file holds it
+    // Another seed, other noise.
+    std::vector<std::string> reseeded = args;
+    reseeded.back() = "8";
+    EXPECT_NE(strain(reseeded).console, out.console);
+}
+
+TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
+    const std::vector<std::string> good = {"--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", "30/40"};
+    struct Case {
+        std::vector<std::string> arguments;  // replacing or added to the good ones
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--ellipsoid", "3:2:0"}, "the lengths must be above 0"},
+        {{"--ellipsoid", "3:-2:1"}, "the lengths must be above 0"},
+        {{"--ellipsoid", "3:2"}, "'3:2' is not three lengths X:Y:Z"},
+        {{"--ellipsoid", "3:2:1:1"}, "is not three lengths"},
+        {{"--ellipsoid", "3:x:1"}, "is not three lengths"},
+        {{"--ellipsoid", "2:3:1"}, "in the order X >= Y >= Z"},
+        {{"--ellipsoid", "100000:1:1"}, "X/Z must be below 99999"},
+        {{"--attitude", "120/40"}, "is not DIPDIR/DIP/RAKE"},
+        {{"--attitude", "361/40/65"}, "the dip direction 361 is outside 0-360"},
+        {{"--attitude", "120/91/65"}, "the dip 91 is outside 0-90"},
+        {{"--attitude", "120/40/180.5"}, "the rake 180.5 is outside 0-180"},
+        {{"--attitude", "120/40/-1"}, "the rake -1 is outside 0-180"},
+        {{"--planes", "30"}, "'30' is not a plane DIP/DIPDIR"},
+        {{"--planes", "30/40,95/10"}, "the dip 95 is outside 0-90"},
+        {{"--planes", "30/-10"}, "the dip direction -10 is outside 0-360"},
+        {{"--planes", "30/40,,10/10"}, "'' is not a plane"},
+        {{"--planes", "nan/40"}, "is not a plane"},
+        {{"--planes", "1/1,2/2,3/3,4/4,5/5,6/6,7/7,8/8,9/9,10/10,11/11,12/12,13/13,14/14,15/15,16/16,17/17,"
+                      "18/18,19/19,20/20,21/21"},
+         "a data set holds 1 to 20 sections, not 21"},
+        {{"--random-planes", "21"}, "--random-planes"},
+        {{"--random-planes", "0"}, "--random-planes"},
+        {{"--noise", "ratio=-0.1"}, "'ratio=-0.1' is not ratio=FRACTION or rake=DEGREES"},
+        {{"--noise", "size=1"}, "'size=1' is not ratio=FRACTION"},
+        {{"--noise", "rake"}, "'rake' is not"},
+        {{"--sets", "0"}, "--sets"},
+        {{"--sets", "1000"}, "--sets"},
+        {{"--seed", "-1"}, "--seed: the seed is a whole number from 0"},
+        {{"--seed", "1.5"}, "--seed: the seed is a whole number from 0"},
+        {{"--format", "json"}, "--format"},
+        {{"--colour", "red"}, "colour"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"cut"};
+        bool replaced = false;
+        for (std::size_t i = 0; i < good.size(); i += 2) {
+            // Random planes take the place of the given ones.
+            if (good[i] == c.arguments[0] || (good[i] == "--planes" && c.arguments[0] == "--random-planes")) {
+                replaced = true;
+                args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+            } else {
+                args.insert(args.end(), {good[i], good[i + 1]});
+            }
+        }
+        if (!replaced) args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+        args.insert(args.end(), {"-o", "out.sfd"});
+        const auto r = strain(args);
+        const std::string what = c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : "");
+        EXPECT_EQ(r.exitStatus, 2) << what;
+        EXPECT_NE(r.errorOutput.find(c.message), std::string::npos) << what << ": " << r.errorOutput;
+        EXPECT_EQ(r.errorOutput.rfind("strain: ", 0), 0U) << r.errorOutput;
+        EXPECT_EQ(r.console, "") << what;
+        EXPECT_FALSE(dir.exists("out.sfd")) << what;
+    }
+    // Neither kind of planes, or both.
+    EXPECT_EQ(strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65"}).exitStatus, 2);
+    const auto both = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", "30/40",
+                              "--random-planes", "3"});
+    EXPECT_EQ(both.exitStatus, 2);
+}
+
+TEST_F(CutRun, AFileThatCannotBeWrittenIsStatus1) {
+    const auto r = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", "30/40", "-o",
+                           "no/such/dir/out.sfd"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.errorOutput.find("strain: no/such/dir/out.sfd: cannot write"), std::string::npos) << r.errorOutput;
+}
+
+}  // namespace
+}  // namespace strain
