@@ -110,9 +110,10 @@ public:
 
     void warning(int line, std::string what) { add(line, Severity::warning, std::move(what)); }
     void error(int line, std::string what) { add(line, Severity::error, std::move(what)); }
-    // An error that makes the data set unfit for analysis.
-    void refuse(InputDataSet& set, int line, std::string what) {
-        if (set.readError.empty()) set.readError = what;
+    // An error that makes the data set unfit for analysis; `reason`, when
+    // given, is how the data set's result says it.
+    void refuse(InputDataSet& set, int line, std::string what, std::string reason = {}) {
+        if (set.readError.empty()) set.readError = reason.empty() ? what : std::move(reason);
         error(line, std::move(what));
     }
 
@@ -144,14 +145,15 @@ void checkValues(const Section& s, int line, Reporter& report, InputDataSet& set
 }
 
 void checkSectionCount(InputDataSet& set, std::string_view name, std::size_t count, Reporter& report) {
+    std::string reason;
     if (count < static_cast<std::size_t>(minSections)) {
-        report.refuse(set, set.line,
-                      fmt::format("{} has {} section{}: at least {} expected", name, count, count == 1 ? "" : "s",
-                                  minSections));
+        reason = fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
     } else if (count > static_cast<std::size_t>(maxSections)) {
-        report.refuse(set, set.line,
-                      fmt::format("{} has {} sections: at most {} can be analysed", name, count, maxSections));
+        reason = fmt::format("{} sections: at most {} can be analysed", count, maxSections);
+    } else {
+        return;
     }
+    report.refuse(set, set.line, fmt::format("{} has {}", name, reason), reason);
 }
 
 // ---------------------------------------------------------------------------

@@ -51,6 +51,14 @@ const std::string warned =
     "strain: warnings.sfd:3: rake error '0' has no decimal point: it reads as 0 (six implied decimals)\n"
     "strain: warnings.sfd:4: ratio error -0.1 is below 0: an error of 0 or more expected\n";
 
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output;       // standard output
+    std::string errorOutput;  // standard error
+    int exitStatus;
+};
+
 class StrainRun : public ::testing::Test {
 protected:
     testsupport::ScratchDir dir;
@@ -87,19 +95,19 @@ protected:
         return fitReport(results, format);
     }
 
+    void expectRun(const Case& c) {
+        SCOPED_TRACE(c.name);
+        const testsupport::RunResult r = run(c.arguments);
+        EXPECT_EQ(r.console, c.output) << showBytes(r.console);
+        EXPECT_EQ(r.errorOutput, c.errorOutput) << showBytes(r.errorOutput);
+        EXPECT_EQ(r.exitStatus, c.exitStatus);
+    }
+
     static std::string lines(const std::vector<std::string>& messages) {
         std::string out;
         for (const std::string& m : messages) out += m + "\n";
         return out;
     }
-};
-
-struct Case {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string output;       // standard output
-    std::string errorOutput;  // standard error
-    int exitStatus;
 };
 
 TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
@@ -129,13 +137,7 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
          "ratio_error, rake, rake_error (and optionally set) expected\n",
          1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const testsupport::RunResult r = run(c.arguments);
-        EXPECT_EQ(r.console, c.output) << showBytes(r.console);
-        EXPECT_EQ(r.errorOutput, c.errorOutput) << showBytes(r.errorOutput);
-        EXPECT_EQ(r.exitStatus, c.exitStatus);
-    }
+    for (const Case& c : cases) expectRun(c);
 }
 
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
@@ -145,7 +147,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
     const Case cases[] = {
         {"a data set of two sections", {"fit", "--format", "csv", "short.sfd"}, shortReport.output,
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
-         "strain: short.sfd:2: data set 1 is not analysed: data set 1 has 2 sections: at least 3 expected\n",
+         "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
         {"warnings only", {"fit", "warnings.sfd"}, warnedReport.output, warned, 0},
         {"not an ellipsoid", {"fit", "hyperboloid.csv"}, hyper.output,
@@ -153,13 +155,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, csvHeader(),
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const testsupport::RunResult r = run(c.arguments);
-        EXPECT_EQ(r.console, c.output) << showBytes(r.console);
-        EXPECT_EQ(r.errorOutput, c.errorOutput) << showBytes(r.errorOutput);
-        EXPECT_EQ(r.exitStatus, c.exitStatus);
-    }
+    for (const Case& c : cases) expectRun(c);
     // The refused data set is a row of its own, with nothing but its status.
     EXPECT_NE(shortReport.output.find("\nshort.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,\n"), std::string::npos)
         << shortReport.output;
