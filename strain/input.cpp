@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "recio/fields.hpp"
-#include "recio/record_io.hpp"
+#include "recio/units.hpp"
 
 namespace strain {
 
