@@ -228,7 +228,9 @@ std::optional<Differences> DistinctTrials::evaluate(int k) const {
     for (int c = 0; c < parameterCount; ++c) {
         for (int q = 0; q < parameterCount; ++q) response(q, c) = sums[at(c * parameterCount + q)];
     }
-    return trialDifferences<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
+    const std::optional<Axes> axes = trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
+    if (!axes) return std::nullopt;
+    return differencesOf(*axes, reported_);
 }
 
 ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool) {

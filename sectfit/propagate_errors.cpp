@@ -64,12 +64,12 @@ Matrix3 correctedQuadric(const ResponseMatrix& response, const Tensor& tensor, c
 }
 
 template <class Tests>
-std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Axes& reported) {
+std::optional<Axes> trialAxesOf(const Matrix3& trialMatrix, const Axes& reported) {
     // The decomposition of a matrix that is not a number has no meaning.
     if (!isFinite(trialMatrix)) {
         return std::nullopt;
     }
-    const Axes axes = axisDirections(jacobiSvd<Tests>(trialMatrix));
+    Axes axes = axisDirections(jacobiSvd<Tests>(trialMatrix));
     // A singular value of 0 shows in the lengths, which are relative to the
     // semi-axis of the first singular value: a first one of 0 makes both
     // lengths 0 (or NaN), a second or third one of 0 makes a length infinite
@@ -86,27 +86,34 @@ std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Ax
     }
     // The angles of the axes as the report points them. Rows that need no
     // turning give the angles axesOfQuadric would give.
-    const Orientation turned = axisOrientation(turnedToReported(axes.directionCosine, reported.directionCosine));
+    axes.directionCosine = turnedToReported(axes.directionCosine, reported.directionCosine);
+    const Orientation turned = axisOrientation(axes.directionCosine);
+    axes.strike = turned.strike;
+    axes.dip = turned.dip;
+    axes.rake = turned.rake;
+    return axes;
+}
 
+template std::optional<Axes> trialAxesOf<LogarithmTests>(const Matrix3&, const Axes&);
+template std::optional<Axes> trialAxesOf<BandedTests>(const Matrix3&, const Axes&);
+
+std::optional<Differences> differencesOf(const Axes& trial, const Axes& reported) {
     Differences difference{};
-    difference[ErrorRanges::axis1] = reported.axisLength[0] - axes.axisLength[0];
-    difference[ErrorRanges::axis2] = reported.axisLength[1] - axes.axisLength[1];
-    difference[ErrorRanges::strike] = reduceAngleDifference(reported.strike - turned.strike);
-    difference[ErrorRanges::dip] = reduceAngleDifference(reported.dip - turned.dip);
-    difference[ErrorRanges::rake] = reduceAngleDifference(reported.rake - turned.rake);
+    difference[ErrorRanges::axis1] = reported.axisLength[0] - trial.axisLength[0];
+    difference[ErrorRanges::axis2] = reported.axisLength[1] - trial.axisLength[1];
+    difference[ErrorRanges::strike] = reduceAngleDifference(reported.strike - trial.strike);
+    difference[ErrorRanges::dip] = reduceAngleDifference(reported.dip - trial.dip);
+    difference[ErrorRanges::rake] = reduceAngleDifference(reported.rake - trial.rake);
     if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
         return std::nullopt;
     }
     return difference;
 }
 
-template std::optional<Differences> trialDifferences<LogarithmTests>(const Matrix3&, const Axes&);
-template std::optional<Differences> trialDifferences<BandedTests>(const Matrix3&, const Axes&);
-
 TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
 
-std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
+std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(trial)) {
         return std::nullopt;
@@ -124,7 +131,15 @@ std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) con
             }
         }
     }
-    return trialDifferences<LogarithmTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
+    return trialAxesOf<LogarithmTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
+}
+
+std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
+    const std::optional<Axes> axes = trialAxes(trial);
+    if (!axes) {
+        return std::nullopt;
+    }
+    return differencesOf(*axes, reported_);
 }
 
 void widen(ErrorRanges& ranges, const Differences& difference) {

@@ -91,13 +91,17 @@ using ResponseMatrix = Matrix<parameterCount, parameterCount>;
 [[nodiscard]] Matrix3 correctedQuadric(const ResponseMatrix& response, const Tensor& tensor,
                                        const Matrix3& baseMatrix);
 
-// The differences of a trial from its corrected quadric matrix: its axes
-// taken exactly as the reported ones were (the decomposition deciding its
-// thresholds with Tests: LogarithmTests or BandedTests) and turned to the
-// reported ones before their angles are taken; nothing for a trial without
-// a defined result.
+// The axes of a trial from its corrected quadric matrix, taken exactly as
+// the reported ones were (the decomposition deciding its thresholds with
+// Tests: LogarithmTests or BandedTests), the direction cosines turned to
+// the reported ones and the angles those of the turned axes; nothing for a
+// trial without a defined result.
 template <class Tests>
-[[nodiscard]] std::optional<Differences> trialDifferences(const Matrix3& trialMatrix, const Axes& reported);
+[[nodiscard]] std::optional<Axes> trialAxesOf(const Matrix3& trialMatrix, const Axes& reported);
+
+// The differences (reported - trial), the angle differences reduced;
+// nothing when one of them is not finite.
+[[nodiscard]] std::optional<Differences> differencesOf(const Axes& trial, const Axes& reported);
 
 // Evaluates trials of one data set step by step: rebuilds the fit equations
 // of the trial sections, corrects the fitted tensor by one linearised
@@ -113,6 +117,11 @@ public:
     TrialEvaluator(const Fit& fit, const Axes& reported);
 
     [[nodiscard]] std::optional<Differences> operator()(const Sections& trial) const;
+
+    // The trial's axes themselves, on which the differences are taken: the
+    // lengths as axesOfQuadric gives them, the direction cosines turned to
+    // the reported ones and the angles of those turned axes.
+    [[nodiscard]] std::optional<Axes> trialAxes(const Sections& trial) const;
 
 private:
     const Fit& fit_;
