@@ -42,7 +42,8 @@ using Tensor = std::array<double, parameterCount>;
 // 6 x 2N: maps the right-hand side of the fit equations to the tensor.
 using SolutionMatrix = Matrix<parameterCount, maxEquations>;
 
-// The fitted ellipsoid, sized so that the short semi-axis of section 0 is 1.
+// The fitted ellipsoid, sized so that the short semi-axis of the first
+// section is 1.
 struct Fit {
     Tensor tensor{};
     SolutionMatrix solutionMatrix;  // 6 x 2N; read by the error propagation
@@ -102,9 +103,10 @@ struct EllipsoidFit {
 // errors (8 N^2 trials), corrects the fitted tensor by one linearised step
 // with the solution matrix, and records the extreme differences of the
 // trial axes from the reported ones (`axes`, principalAxes of the fitted
-// tensor), each trial axis pointed as the reported one. A trial without a defined result (a
-// ratio of 0, a quadric that is not finite or has a singular value of 0, a
-// horizontal principal plane, a difference that is not finite) is left out.
+// tensor), each trial axis pointed as the reported one. A trial without a
+// defined result (a ratio of 0, a quadric that is not finite or has a
+// singular value of 0, a horizontal principal plane, a difference that is
+// not finite) is left out.
 [[nodiscard]] ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes);
 
 // fitEllipsoid, principalAxes and, when the errors are wanted,

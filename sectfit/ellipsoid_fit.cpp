@@ -1,4 +1,4 @@
-// The fit of one data set: section frames, sizes relative to section 0, two
+// The fit of one data set: section frames, sizes relative to the first, two
 // equations per section (one per end of a semi-axis, right-hand side 1) and
 // their least-squares solution.
 #include "sectfit/analysis.hpp"

@@ -18,7 +18,7 @@ constexpr double smallestLogProduct = -34.0;
 }  // namespace
 
 DesignMatrix fitEquations(const Sections& sections) {
-    // Section 0 is the unit of size: its relative scale is exactly 1.0, so
+    // The first section is the unit of size: its relative scale is exactly 1.0, so
     // the scales are the short semi-axes themselves.
     return buildDesignMatrix(sections, sectionFrames(sections), relativeScales(sections));
 }

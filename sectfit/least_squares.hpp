@@ -15,7 +15,7 @@ namespace sectfit {
 using DesignMatrix = Matrix<maxEquations, parameterCount>;
 
 // The fit equations of a data set: the section frames, the sizes relative to
-// section 0 (whose short semi-axis is the unit) and the design matrix built
+// the first section (whose short semi-axis is the unit) and the design matrix built
 // from them. The fit and every trial of the error propagation build their
 // equations here.
 [[nodiscard]] DesignMatrix fitEquations(const Sections& sections);

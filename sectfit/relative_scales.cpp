@@ -1,8 +1,8 @@
-// Sizes of the sectional ellipses relative to section 0. Planes 0 and i cut
-// each other along a line that is a diameter of both ellipses, so both have
-// the same radius along it: b_i / b_0 = sqrt(D_i / D_0), where b / sqrt(D)
-// is the radius of an ellipse at the angle theta from its long axis, with
-// D = 1 - (1 - 1/R^2) cos^2(theta).
+// Sizes of the sectional ellipses relative to the first, section 0. Planes 0
+// and i cut each other along a line that is a diameter of both ellipses, so
+// both have the same radius along it: b_i / b_0 = sqrt(D_i / D_0), where
+// b / sqrt(D) is the radius of an ellipse at the angle theta from its long
+// axis, with D = 1 - (1 - 1/R^2) cos^2(theta).
 #include "sectfit/relative_scales.hpp"
 
 #include <cmath>

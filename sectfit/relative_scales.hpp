@@ -1,4 +1,4 @@
-// The size of every section relative to section 0.
+// The size of every section relative to the first.
 #pragma once
 
 #include "sectfit/sections.hpp"
@@ -9,7 +9,8 @@ namespace sectfit {
 // cuts it, radians. Only its cosine squared is meaningful.
 [[nodiscard]] double intersectionAngle(const SectionAngles& j, const SectionAngles& k);
 
-// relativeScale[i] = short semi-axis of section i / that of section 0;
+// relativeScale[i] = short semi-axis of section i / that of section 0,
+// the first;
 // relativeScale[0] = 1.0 exactly, entries beyond the section count 0.
 [[nodiscard]] SectionArray relativeScales(const Sections& sections);
 

@@ -5,14 +5,16 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <span>
 
 #include "recio/sectional_data.hpp"
 
 namespace sectfit {
 
-// The most sections a data set may have; a larger one stops the program.
-inline constexpr int maxSections = 20;
+// The most sections a data set may have (20); a larger one stops the
+// program.
+using recio::maxSections;
 
 // pi/180 rounded to single precision, held as a double. Degrees become
 // radians by multiplying with it and radians degrees by dividing by it.
@@ -47,7 +49,7 @@ struct Section : recio::PlaneSection<double>, SectionAngles {
 };
 
 // The sections of a data set, at most maxSections, numbered from 0 (the
-// report numbers them from 1). Section 0 is the unit of size of the fit.
+// report numbers them from 1). The first is the unit of size of the fit.
 class Sections {
 public:
     constexpr Sections() = default;

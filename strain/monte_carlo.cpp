@@ -7,6 +7,7 @@
 
 #include "sectfit/analysis.hpp"
 #include "sectfit/work_pool.hpp"
+#include "strain/analysis.hpp"
 #include "strain/measurement_noise.hpp"
 #include "strain/random.hpp"
 
@@ -20,52 +21,6 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 // margin keeps the rounding of the product from moving them by one
 // (0.95 * 1000 is rank 950, 0.025 * 1000 is 25).
 constexpr double roundingMargin = 1e-9;
-
-// INTERIM until strain/analysis lands: its strainAxes, shapeOf, quadricOf
-// and isEllipsoid.
-Matrix3x3 quadricOf(const std::array<double, 6>& t) {
-    return {{{t[0], t[3] / 2.0, t[4] / 2.0}, {t[3] / 2.0, t[1], t[5] / 2.0}, {t[4] / 2.0, t[5] / 2.0, t[2]}}};
-}
-bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions) {
-    return std::all_of(directions.begin(), directions.end(), [&q](const Vector3& v) {
-        const double w = dot(v, {dot(q[0], v), dot(q[1], v), dot(q[2], v)});
-        return std::isfinite(w) && w > 0.0;
-    });
-}
-std::array<PrincipalAxis, 3> strainAxes(const std::array<double, 3>& lengths, const std::array<Vector3, 3>& directions) {
-    std::array<std::size_t, 3> order{0, 1, 2};
-    std::stable_sort(order.begin(), order.end(), [&lengths](std::size_t a, std::size_t b) { return lengths[a] > lengths[b]; });
-    const double scale = std::cbrt(lengths[0] * lengths[1] * lengths[2]);
-    std::array<PrincipalAxis, 3> axes{};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t j = order[k];
-        axes[k].length = lengths[j] / scale;
-        axes[k].cosines = downwardSense(directions[j]);
-        axes[k].line = lineAttitude(directions[j]);
-    }
-    return axes;
-}
-Shape shapeOf(double x, double y, double z) {
-    Shape s;
-    s.rxy = x / y;
-    s.ryz = y / z;
-    s.rxz = x / z;
-    if (s.ryz != 1.0) {
-        const double k = (s.rxy - 1.0) / (s.ryz - 1.0);
-        if (std::isfinite(k)) s.flinnK = k;
-    }
-    const double ex = std::log(x);
-    const double ey = std::log(y);
-    const double ez = std::log(z);
-    if (ex != ez) {
-        const double nu = (2.0 * ey - ex - ez) / (ex - ez);
-        if (std::isfinite(nu)) s.lode = nu;
-    }
-    s.octahedralShearStrain =
-        std::sqrt((ex - ey) * (ex - ey) + (ey - ez) * (ey - ez) + (ez - ex) * (ez - ex)) / std::sqrt(3.0);
-    s.jelinekP = std::exp(std::sqrt(2.0 * (ex * ex + ey * ey + ez * ez)));
-    return s;
-}
 
 // The drawn measurements of one sample, as the fit takes them.
 sectfit::Sections drawnSections(const std::vector<Section>& sections, const MonteCarloOptions& options,
@@ -175,6 +130,13 @@ MonteCarloErrors monteCarloErrors(const std::vector<Section>& sections, const st
     i.octahedralShearStrain = centralInterval(shapes[4], options.confidence);
     i.jelinekP = centralInterval(shapes[5], options.confidence);
     return errors;
+}
+
+MonteCarloErrors monteCarloErrors(const DataSetResult& result, const MonteCarloOptions& options,
+                                  sectfit::WorkPool& pool) {
+    const std::array<Vector3, 3> fitted{result.axes[0].cosines, result.axes[1].cosines, result.axes[2].cosines};
+    return monteCarloErrors(result.input.sections, fitted, options, static_cast<std::uint64_t>(result.input.set),
+                            pool);
 }
 
 }  // namespace strain

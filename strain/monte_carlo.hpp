@@ -58,4 +58,10 @@ struct MonteCarloSample {
                                                 const MonteCarloOptions& options, std::uint64_t dataSet,
                                                 sectfit::WorkPool& pool);
 
+// The same for an analysed data set: its sections, its axes X, Y and Z, and
+// its number in its file, which names its streams, so that its estimate does
+// not depend on the other files of the run.
+[[nodiscard]] MonteCarloErrors monteCarloErrors(const DataSetResult& result, const MonteCarloOptions& options,
+                                                sectfit::WorkPool& pool);
+
 }  // namespace strain

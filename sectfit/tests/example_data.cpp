@@ -5,6 +5,7 @@
 #include <span>
 
 #include "recio/fields.hpp"
+#include "sectfit/tests/known_ellipsoid.hpp"
 #include "testsupport/geometry.hpp"
 #include "testsupport/section_cutter.hpp"
 
@@ -21,23 +22,12 @@ double cosDeg(double degrees) { return std::cos(degrees * radiansPerDegree); }
 
 using testsupport::combine;
 using testsupport::cross;
-using testsupport::dot;
 
 // Horizontal unit vector at an azimuth, and the down-dip unit vector of a
 // plane dipping towards it.
 Vector horizontal(double azimuth) { return {sinDeg(azimuth), cosDeg(azimuth), 0.0}; }
 Vector downDip(double dip, double dipDirection) {
     return {sinDeg(dipDirection) * cosDeg(dip), cosDeg(dipDirection) * cosDeg(dip), -sinDeg(dip)};
-}
-
-// x'Qy for the quadratic form of the ellipsoid.
-double form(const KnownEllipsoid& e, const Vector& x, const Vector& y) {
-    const AxisVectors axes = axisVectors(e);
-    const std::array<std::pair<const Vector*, double>, 3> terms{
-        {{&axes.longAxis, e.longAxis}, {&axes.midAxis, e.midAxis}, {&axes.pole, e.shortAxis}}};
-    double sum = 0.0;
-    for (const auto& [axis, length] : terms) sum += dot(x, *axis) * dot(*axis, y) / (length * length);
-    return sum;
 }
 
 double reduceRake(double rake) {
@@ -57,19 +47,11 @@ AxisVectors axisVectors(const KnownEllipsoid& e) {
 }
 
 Section cutSection(const KnownEllipsoid& e, Plane plane) {
-    const Vector s = horizontal(plane.dipDirection - 90.0);
-    const Vector d = downDip(plane.dip, plane.dipDirection);
-    // The form restricted to the plane: p u^2 + 2 q u v + t v^2 along u s + v d;
-    // its value at angle theta from s is mean + half cos(2 theta - phi).
-    const double p = form(e, s, s);
-    const double q = form(e, s, d);
-    const double t = form(e, d, d);
-    const double mean = (p + t) / 2.0;
-    const double half = std::hypot((p - t) / 2.0, q);
-    const double phi = std::atan2(q, (p - t) / 2.0);
-    // The long axis is where the form is smallest.
-    const double rake = reduceRake((phi + std::numbers::pi) / 2.0 / radiansPerDegree);
-    return {plane.dip, plane.dipDirection, std::sqrt((mean + half) / (mean - half)), 0.0, rake, 0.0};
+    const AxisVectors axes = axisVectors(e);
+    const Matrix3 q = known::quadricOf({e.longAxis, e.midAxis, e.shortAxis}, {axes.longAxis, axes.midAxis, axes.pole});
+    // With the exact degree factor the rake is in [0, 180).
+    const testsupport::CutEllipse cut = testsupport::cutSection(q, plane.dip, plane.dipDirection, radiansPerDegree);
+    return {plane.dip, plane.dipDirection, cut.eRatio, 0.0, cut.rake, 0.0};
 }
 
 Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, double rakeError) {

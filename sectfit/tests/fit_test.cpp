@@ -65,7 +65,7 @@ TEST(FitEllipsoid, FourPlaneExampleGivesThreeToTwoToOne) {
 }
 
 // Exactly cut sections (unrounded) give the coefficients of b1^2 Q, b1 the
-// short semi-axis of section 1, meet every equation, and the solution
+// short semi-axis of the first section, meet every equation, and the solution
 // matrix reproduces the tensor from the right-hand side of ones. The first
 // plane of the second case is a circular section of a spheroid.
 TEST(FitEllipsoid, ExactSectionsGiveTheScaledQuadric) {

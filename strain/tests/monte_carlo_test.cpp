@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sectfit/work_pool.hpp"
+#include "strain/analysis.hpp"
 #include "strain/synthesis.hpp"
 
 namespace strain {
@@ -45,25 +46,24 @@ CutPlan noisyPlan(int planes, int sets, Noise noise) {
     return plan;
 }
 
-// The data's own fit: the sample of no errors.
-MonteCarloSample fitOf(std::vector<Section> sections) {
-    for (Section& s : sections) {
-        s.ratioError = 0.0;
-        s.rakeError = 0.0;
-    }
-    return fitSample(sections, {}, 0, 0);
+// The analysis of a data set, number `set` of its file.
+DataSetResult analysed(const std::vector<Section>& sections, int set = 1) {
+    InputDataSet input;
+    input.file = "cut.sfd";
+    input.set = set;
+    input.sections = sections;
+    return analyseDataSet(input, {});
 }
 
 TEST(MonteCarloErrors, NoStatedErrorsGiveConesOf0AndIntervalsOfWidth0) {
-    const std::vector<Section> sections = cutDataSets(noisyPlan(6, 1, {})).front();
-    const MonteCarloSample fit = fitOf(sections);
-    ASSERT_TRUE(fit.ellipsoid);
+    const DataSetResult fit = analysed(cutDataSets(noisyPlan(6, 1, {})).front());
+    ASSERT_EQ(fit.status, Status::analysed);
     sectfit::WorkPool pool(4);
     MonteCarloOptions options;
     options.samples = 50;
     for (const std::optional<double> attitude : {std::optional<double>(), std::optional<double>(0.0)}) {
         options.attitudeError = attitude;
-        const MonteCarloErrors e = monteCarloErrors(sections, fit.axes, options, 1, pool);
+        const MonteCarloErrors e = monteCarloErrors(fit, options, pool);
         EXPECT_EQ(e.cones, (std::array<double, 3>{0.0, 0.0, 0.0}));
         EXPECT_EQ(e.notEllipsoid, 0U);
         const ShapeIntervals& i = e.intervals;
@@ -93,19 +93,20 @@ bool sameBits(const MonteCarloErrors& a, const MonteCarloErrors& b) {
 }
 
 TEST(MonteCarloErrors, TheSameForAnyNumberOfWorkersAndOtherForAnotherStream) {
-    const std::vector<Section> sections = cutDataSets(noisyPlan(8, 1, {0.05, 5.0})).front();
-    const MonteCarloSample fit = fitOf(sections);
+    const DataSetResult fit = analysed(cutDataSets(noisyPlan(8, 1, {0.05, 5.0})).front(), 3);
     MonteCarloOptions options;
     options.samples = 300;
     options.attitudeError = 2.0;
     sectfit::WorkPool one(1);
     sectfit::WorkPool many(7);
-    const MonteCarloErrors a = monteCarloErrors(sections, fit.axes, options, 3, one);
-    EXPECT_TRUE(sameBits(a, monteCarloErrors(sections, fit.axes, options, 3, many)));
+    const MonteCarloErrors a = monteCarloErrors(fit, options, one);
+    EXPECT_TRUE(sameBits(a, monteCarloErrors(fit, options, many)));
     EXPECT_GT(a.cones[0], 0.0);
-    EXPECT_FALSE(sameBits(a, monteCarloErrors(sections, fit.axes, options, 4, many)));  // another data set
+    DataSetResult other = fit;
+    other.input.set = 4;  // another data set of the file
+    EXPECT_FALSE(sameBits(a, monteCarloErrors(other, options, many)));
     options.seed = 2;
-    EXPECT_FALSE(sameBits(a, monteCarloErrors(sections, fit.axes, options, 3, many)));
+    EXPECT_FALSE(sameBits(a, monteCarloErrors(fit, options, many)));
 }
 
 TEST(MonteCarloErrors, SamplesThatAreNoEllipsoidAreCountedAndLeftOut) {
@@ -115,11 +116,10 @@ TEST(MonteCarloErrors, SamplesThatAreNoEllipsoidAreCountedAndLeftOut) {
     for (Section& s : sections) {
         s.ratioError = 2.0;
     }
-    const MonteCarloSample fit = fitOf(sections);
     sectfit::WorkPool pool(4);
     MonteCarloOptions options;
     options.samples = 400;
-    const MonteCarloErrors e = monteCarloErrors(sections, fit.axes, options, 1, pool);
+    const MonteCarloErrors e = monteCarloErrors(analysed(sections), options, pool);
     EXPECT_GT(e.notEllipsoid, 0U);
     EXPECT_LT(e.notEllipsoid, 400U);
     EXPECT_TRUE(std::isfinite(e.cones[0]));
@@ -155,10 +155,10 @@ TEST(MonteCarloErrors, ConesAndIntervalsHoldTheTruthInTheStatedFraction) {
     int kHeld = 0;
     const std::vector<std::vector<Section>> sets = cutDataSets(plan);
     for (std::size_t d = 0; d < sets.size(); ++d) {
-        const MonteCarloSample fit = fitOf(sets[d]);
-        ASSERT_TRUE(fit.ellipsoid) << d;
-        const MonteCarloErrors e = monteCarloErrors(sets[d], fit.axes, options, d, pool);
-        xHeld += angleBetweenLines(fit.axes[0], trueX) <= e.cones[0] ? 1 : 0;
+        const DataSetResult fit = analysed(sets[d], static_cast<int>(d + 1));
+        ASSERT_EQ(fit.status, Status::analysed) << d;
+        const MonteCarloErrors e = monteCarloErrors(fit, options, pool);
+        xHeld += angleBetweenLines(fit.axes[0].cosines, trueX) <= e.cones[0] ? 1 : 0;
         kHeld += e.intervals.flinnK && e.intervals.flinnK->low <= trueK && trueK <= e.intervals.flinnK->high ? 1 : 0;
     }
     const double xCoverage = xHeld / double(dataSets);
