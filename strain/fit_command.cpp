@@ -1,6 +1,7 @@
 // strain fit and strain check.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,13 +35,31 @@ const std::map<std::string, ErrorMethod> errorMethods = {
 const std::map<std::string, OutputFormat> outputFormats = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
 
+// An option whose value is one of the names of `choices` (in any case);
+// `target` gets the choice named.
+template <class Choice>
+CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& target,
+                       const std::map<std::string, Choice>& choices, const std::string& description) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : choices) names.push_back(key);
+    std::string shown;
+    for (const auto& [key, value] : choices) {
+        if (value == target) shown = key;
+    }
+    return command
+        .add_option_function<std::string>(
+            name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
+        ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
+        ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
+}
+
 void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
     command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
                                       "standard input")
-        ->required();
-    command.add_option("--input", format, "Format of the files: auto (by the name), sfd or csv")
-        ->transform(CLI::CheckedTransformer(inputFormats, CLI::ignore_case))
-        ->default_str("auto");
+        ->required()
+        ->option_text("...");
+    addChoice(command, "--input", format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
@@ -119,15 +138,14 @@ int runFit(const FitOptions& options) {
 
 // The options of --errors monte-carlo.
 void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
-    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples (default 1000)")
-        ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{100'000'000}));
-    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws (default 1)")
-        ->type_name("S")
-        ->check(seedValidator());
+    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{100'000'000}).description(""))
+        ->option_text("N  (default 1000)");
+    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
+        ->check(seedValidator())
+        ->option_text("S  (default 1)");
     fit.add_option("--confidence", options.confidence,
-                   "Monte Carlo: the fraction of the samples that the cones and intervals hold (default 0.95)")
-        ->type_name("P")
+                   "Monte Carlo: the fraction of the samples that the cones and intervals hold")
         ->check(CLI::Validator(
             [](const std::string& text) {
                 double p = 0.0;
@@ -135,12 +153,13 @@ void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
                            ? std::string()
                            : std::string("the confidence is a fraction above 0 and below 1");
             },
-            "P"));
+            ""))
+        ->option_text("P  (default 0.95)");
     fit.add_option("--attitude-error", options.attitudeError,
                    "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
-                   "standard deviation")
-        ->type_name("DEGREES")
-        ->check(CLI::Range(0.0, 90.0));
+                   "standard deviation (0 to 90)")
+        ->check(CLI::Range(0.0, 90.0).description(""))
+        ->option_text("DEGREES");
 }
 
 int runCheck(const std::vector<std::string>& files, InputFormat format) {
@@ -166,16 +185,13 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    fit->add_option("--errors", options->analysis.errors,
-                    "Error estimates: none; trials (each rake and ratio moved by its stated error); or "
-                    "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)")
-        ->transform(CLI::CheckedTransformer(errorMethods, CLI::ignore_case))
-        ->default_str("none");
+    addChoice(*fit, "--errors", options->analysis.errors, errorMethods,
+              "Error estimates: none; trials (each rake and ratio moved by its stated error, as sectfit does); or "
+              "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)");
     addMonteCarloOptions(*fit, options->analysis.monteCarlo);
-    fit->add_option("--format", options->format, "Output format: text, csv or json")
-        ->transform(CLI::CheckedTransformer(outputFormats, CLI::ignore_case))
-        ->default_str("text");
-    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output");
+    addChoice(*fit, "--format", options->format, outputFormats, "Output format");
+    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
+        ->option_text("FILE");
     fit->callback([&action, options, fit] {
         if (options->analysis.errors != ErrorMethod::monteCarlo) {
             for (const char* name : {"--samples", "--seed", "--confidence", "--attitude-error"}) {
