@@ -166,16 +166,17 @@ Point LabelPlacer::place(Point anchor, double radius, std::string_view text, dou
     const double ascent = 0.75 * fontSize;
     const double descent = 0.25 * fontSize;
     const double gap = radius + 1.5;
-    // Baseline origins: right, left, above, below, then the four diagonals.
+    // Baseline origins: right, left, the four diagonals, then above and
+    // below, where a label reads least clearly as its point's.
     const std::array<Point, 8> candidates{{
         {anchor.x + gap, anchor.y + 0.35 * fontSize},
         {anchor.x - gap - width, anchor.y + 0.35 * fontSize},
+        {anchor.x + 0.7 * gap, anchor.y - 0.7 * gap - descent},
+        {anchor.x + 0.7 * gap, anchor.y + 0.7 * gap + ascent},
+        {anchor.x - 0.7 * gap - width, anchor.y - 0.7 * gap - descent},
+        {anchor.x - 0.7 * gap - width, anchor.y + 0.7 * gap + ascent},
         {anchor.x - width / 2.0, anchor.y - gap - descent},
         {anchor.x - width / 2.0, anchor.y + gap + ascent},
-        {anchor.x + 0.7 * gap, anchor.y - 0.7 * gap - descent},
-        {anchor.x - 0.7 * gap - width, anchor.y - 0.7 * gap - descent},
-        {anchor.x + 0.7 * gap, anchor.y + 0.7 * gap + ascent},
-        {anchor.x - 0.7 * gap - width, anchor.y + 0.7 * gap + ascent},
     }};
     const auto boxAt = [&](Point origin) {
         return Box{origin.x, origin.y - ascent, origin.x + width, origin.y + descent};

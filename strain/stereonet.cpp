@@ -376,7 +376,9 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
                            {axisShapes[k], 0.8 * axisMarkerSize}});
     }
     if (cones) {
-        entries.push_back({cones->legend, {{"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.6"}}, {}, true});
+        entries.push_back({cones->legend,
+                           {{"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
+                           {figure::MarkerShape::circle, 0.8 * axisMarkerSize}});
     }
     figure::legend(doc, {24.0, legendTop}, 160.0, legendRows, entries);
     return doc.finish();
