@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::Scratch scratch;
-    scratch.clear();
+    scratch.dir.clear();
     const std::string input(reinterpret_cast<const char*>(data), size);
-    fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(input, [] { ovalcast::mainProcedure(); }));
-    fuzzsupport::checkPrintable(scratch.read("rslt.elp"));
+    fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(input, ovalcast::mainProcedure));
+    fuzzsupport::checkPrintable(scratch.dir.readFile("rslt.elp"));
     return 0;
 }

@@ -1,43 +1,39 @@
 // Reads arbitrary bytes as console input and as a data file with every
 // input format the programs use, and formats arbitrary values with every
 // output field; checks the fields against an independent rendering.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
+#include "ovalcast/driver.hpp"
 #include "recio/fields.hpp"
 #include "recio/record_io.hpp"
+#include "recio/sectional_data.hpp"
+#include "sectfit/driver.hpp"
 
 namespace {
 
-constexpr recio::Format answerFormat{"(A1)"};
-constexpr recio::Format count3{"(i3)"};
-constexpr recio::Format count2{"(i2)"};
-constexpr recio::Format sectionRead{" (6f12.6)"};
-constexpr recio::Format sectionTyped{"(6f12.6)"};
-
+// The programs' own input formats: the answers of sectfit and ovalcast, and
+// the data file's records (sectinput types its answers with these too).
 void readEveryFormat(int unit) {
     for (int round = 0; round < 8; ++round) {
         char c = 0;
         std::int16_t n = 0;
         float f[6] = {};
         double d[6] = {};
-        recio::readFormatted(unit, answerFormat, {c});
-        recio::readFormatted(unit, count3, {n});
-        recio::readFormatted(unit, count2, {n});
-        recio::readFormatted(unit, sectionRead, {d[0], d[1], d[2], d[3], d[4], d[5]});
-        recio::readFormatted(unit, sectionTyped, {f[0], f[1], f[2], f[3], f[4], f[5]});
+        recio::readFormatted(unit, sectfit::answerFormat, c);
+        recio::readFormatted(unit, recio::countFormat, n);
+        recio::readFormatted(unit, ovalcast::answerFormat, n);
+        recio::readFormatted(unit, recio::sectionReadFormat, d[0], d[1], d[2], d[3], d[4], d[5]);
+        recio::readFormatted(unit, recio::sectionWriteFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
         // Echo what was read: no value may print as text other than digits,
         // signs, points, blanks or asterisks.
-        recio::writeFormatted(2, recio::Format{"(i4,6f12.6)"}, {n, d[0], d[1], d[2], d[3], d[4], d[5]});
-        recio::writeFormatted(2, sectionTyped, {f[0], f[1], f[2], f[3], f[4], f[5]});
+        recio::writeFormatted(2, sectfit::sectionEchoFormat, n, d[0], d[1], d[2], d[3], d[4], d[5]);
+        recio::writeFormatted(2, recio::sectionWriteFormat, f[0], f[1], f[2], f[3], f[4], f[5]);
     }
 }
 
@@ -126,16 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readEveryFormat(recio::consoleUnit);
     });
     fuzzsupport::checkPrintable(console);
-    fuzzsupport::checkPrintable(scratch.read("echo.txt"));
+    fuzzsupport::checkPrintable(scratch.dir.readFile("echo.txt"));
 
     // As a data file.
-    scratch.write("in.txt", bytes);
+    scratch.dir.writeFile("in.txt", bytes);
     console = fuzzsupport::runWithConsole("", [] {
         recio::openUnit(1, "in.txt", recio::OpenMode::mustExist);
         recio::openUnit(2, "echo.txt", recio::OpenMode::createOrReplace);
         readEveryFormat(1);
     });
     fuzzsupport::checkPrintable(console);
-    fuzzsupport::checkPrintable(scratch.read("echo.txt"));
+    fuzzsupport::checkPrintable(scratch.dir.readFile("echo.txt"));
     return 0;
 }

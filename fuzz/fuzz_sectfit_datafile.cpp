@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzzsupport::Scratch scratch;
     const std::string file(reinterpret_cast<const char*>(data), size);
     for (const char* answer : {"N\n", "Y\n"}) {
-        scratch.clear();
-        scratch.write("data_for.sfd", file);
-        fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(answer, [] { sectfit::analyseSections(); }));
-        const std::string report = scratch.read("rslt.sfd");
+        scratch.dir.clear();
+        scratch.dir.writeFile("data_for.sfd", file);
+        fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(answer, sectfit::analyseSections));
+        const std::string report = scratch.dir.readFile("rslt.sfd");
         fuzzsupport::checkPrintable(report);
         if (!report.empty() && report.size() < 2) std::abort();
         if (!report.empty() && report.compare(report.size() - 2, 2, "\r\n") != 0) std::abort();

@@ -26,10 +26,11 @@ constexpr const char* dataFile =
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::Scratch scratch;
-    scratch.clear();
-    scratch.write("data_for.sfd", dataFile);
+    scratch.dir.clear();
+    scratch.dir.writeFile("data_for.sfd", dataFile);
     const std::string input(reinterpret_cast<const char*>(data), size);
-    fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(input, [] { sectfit::analyseSections(); }));
-    fuzzsupport::checkPrintable(scratch.read("rslt.sfd"));
+    fuzzsupport::checkPrintable(fuzzsupport::runWithConsole(input, sectfit::analyseSections));
+    // The report exists once the answer has been given.
+    if (scratch.dir.exists("rslt.sfd")) fuzzsupport::checkPrintable(scratch.dir.readFile("rslt.sfd"));
     return 0;
 }

@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::Scratch scratch;
-    scratch.clear();
+    scratch.dir.clear();
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::string console = fuzzsupport::runWithConsole(input, [] { sectinput::dataEntryDialogue(); });
+    const std::string console = fuzzsupport::runWithConsole(input, sectinput::dataEntryDialogue);
     fuzzsupport::checkPrintable(console);
-    const std::string file = scratch.read("data_for.sfd");
+    const std::string file = scratch.dir.readFile("data_for.sfd");
     fuzzsupport::checkPrintable(file);
     // Every record is whole: the file is a sequence of CR LF lines of 3 or
     // 72 characters.

@@ -1,79 +1,32 @@
-// Shared pieces of the fuzz targets: a scratch working directory, a run of a
-// main procedure with given console input, and the check that no printed
-// text holds "nan" or "inf".
+// Shared pieces of the fuzz targets: a scratch working directory and a run of
+// a main procedure with given console input (both from testsupport), and the
+// check that no printed text holds "nan" or "inf".
 #pragma once
-
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "recio/record_io.hpp"
+#include "recio/function_ref.hpp"
+#include "testsupport/in_process_run.hpp"
+#include "testsupport/transcript.hpp"
 
 namespace fuzzsupport {
 
 // The process works in a fresh directory for its whole life.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "strain-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    [[nodiscard]] std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void clear() const {
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
-        }
-    }
-
-private:
-    std::filesystem::path path_;
+struct Scratch {
+    testsupport::ScratchDir dir;
+    testsupport::WorkingDirectory inside{dir.path()};
 };
 
 // Runs `procedure` as a program's main with `input` as its console; returns
-// what it printed on the console.
-template <class Procedure>
-std::string runWithConsole(const std::string& input, Procedure procedure) {
-    static Procedure stored = procedure;
-    stored = procedure;
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    recio::attachConsole(in, out);
-    const int status = recio::runProgram([] { stored(); });
-    if (status != 0 && status != 1) std::abort();
-    std::rewind(out);
-    std::string console;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) console.append(buffer, n);
-    recio::attachConsole(nullptr, nullptr);
-    std::fclose(in);
-    std::fclose(out);
-    return console;
+// what it printed on the console. A program ends with status 0 or 1.
+inline std::string runWithConsole(std::string_view input, recio::FunctionRef<void()> procedure) {
+    const testsupport::InProcessRun run = testsupport::runInProcess(input, procedure);
+    if (run.exitStatus != 0 && run.exitStatus != 1) std::abort();
+    return run.console;
 }
 
 // Printed numbers never show "nan" or "inf": no word of the printed text

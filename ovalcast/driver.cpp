@@ -36,28 +36,27 @@ constexpr std::string_view undefinedMessage = "Projection undefined for sample";
 
 using SampleTable = std::array<EllipsoidSample, maxSamples>;
 
-void writeLine(int unit, std::string_view text) { recio::writeListed(unit, {text}); }
+void writeLine(int unit, std::string_view text) { recio::writeListed(unit, text); }
 
-void writeEmptyLine(int unit) { recio::writeListed(unit, {}); }
+void writeEmptyLine(int unit) { recio::writeListed(unit); }
 
 void writeColumnHeader(int unit) {
-    recio::writeListed(unit, {columnHeader[0], columnHeader[1], columnHeader[2], columnHeader[3], columnHeader[4]});
+    recio::writeListed(unit, columnHeader[0], columnHeader[1], columnHeader[2], columnHeader[3], columnHeader[4]);
 }
 
 std::int16_t readAnswer() {
     std::int16_t answer = 0;
-    recio::readFormatted(recio::consoleUnit, answerFormat, {answer});
+    recio::readFormatted(recio::consoleUnit, answerFormat, answer);
     return answer;
 }
 
 // Prompts for samples 1 to `count` and reads each into the table as typed.
 void readSamples(int count, SampleTable& table) {
     for (int i = 1; i <= count; ++i) {
-        recio::writeListed(recio::consoleUnit, {nextSamplePrompt, i});
+        recio::writeListed(recio::consoleUnit, nextSamplePrompt, i);
         EllipsoidSample& sample = table[static_cast<std::size_t>(i - 1)];
-        recio::readFormatted(recio::consoleUnit, sampleFormat,
-                             {sample.longAxis, sample.intermediateAxis, sample.shortAxis, sample.alpha,
-                              sample.beta, sample.gamma});
+        recio::readFormatted(recio::consoleUnit, sampleFormat, sample.longAxis, sample.intermediateAxis,
+                             sample.shortAxis, sample.alpha, sample.beta, sample.gamma);
     }
 }
 
@@ -65,8 +64,8 @@ void readSamples(int count, SampleTable& table) {
 void writeResultRow(int number, const ProjectedEllipse& ellipse) {
     const auto printedArea = static_cast<float>(static_cast<double>(ellipse.areaTerm) / 4.0);
     for (const int unit : {recio::consoleUnit, reportUnit}) {
-        recio::writeFormatted(unit, resultRowFormat,
-                              {number, ellipse.rake, ellipse.longAxis, ellipse.shortAxis, printedArea});
+        recio::writeFormatted(unit, resultRowFormat, number, ellipse.rake, ellipse.longAxis, ellipse.shortAxis,
+                              printedArea);
     }
 }
 
@@ -110,10 +109,10 @@ void mainProcedure() {
                 writeResultRow(i, projection.ellipse);
                 break;
             case ProjectionVerdict::rejected:
-                recio::writeListed(recio::consoleUnit, {rejectedMessage, i});
+                recio::writeListed(recio::consoleUnit, rejectedMessage, i);
                 break;
             case ProjectionVerdict::undefined:
-                recio::writeListed(recio::consoleUnit, {undefinedMessage, i});
+                recio::writeListed(recio::consoleUnit, undefinedMessage, i);
                 break;
         }
     }

@@ -6,11 +6,11 @@ namespace recio {
 
 void createDataFile() { openUnit(dataFileUnit, dataFileName, OpenMode::createOrReplace); }
 
-void writeCount(std::int16_t count) { writeFormatted(dataFileUnit, countFormat, {count}); }
+void writeCount(std::int16_t count) { writeFormatted(dataFileUnit, countFormat, count); }
 
 void writePlaneSection(const PlaneSection<float>& s) {
-    writeFormatted(dataFileUnit, sectionWriteFormat,
-                   {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    writeFormatted(dataFileUnit, sectionWriteFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake,
+                   s.rakeError);
 }
 
 void closeDataFile() { closeUnit(dataFileUnit); }
@@ -19,14 +19,13 @@ void openDataFile() { openUnit(dataFileUnit, dataFileName, OpenMode::mustExist);
 
 std::int16_t readCount() {
     std::int16_t count = 0;
-    readFormatted(dataFileUnit, countFormat, {count});
+    readFormatted(dataFileUnit, countFormat, count);
     return count;
 }
 
 PlaneSection<double> readPlaneSection() {
     PlaneSection<double> s;
-    readFormatted(dataFileUnit, sectionReadFormat,
-                  {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    readFormatted(dataFileUnit, sectionReadFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError);
     return s;
 }
 

@@ -9,7 +9,6 @@
 // Every record ends with CR LF and is on disk as soon as it is written.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -22,7 +21,8 @@ inline constexpr int dataFileUnit = 1;
 inline constexpr int maxSections = 20;
 
 // The formats of the file's records. The reader's section format begins
-// with a blank; it reads exactly as the writer's.
+// with a blank; it reads exactly as the writer's, with which sectinput also
+// reads the sections typed on the console.
 inline constexpr Format countFormat{"(i3)"};
 inline constexpr Format sectionWriteFormat{"(6f12.6)"};
 inline constexpr Format sectionReadFormat{" (6f12.6)"};
@@ -37,14 +37,6 @@ struct PlaneSection {
     Real ratioError{};    // error of the axial ratio
     Real rake{};          // rake of the long axis from the strike direction
     Real rakeError{};     // error of the rake
-};
-
-// A data set as sectfit keeps it: at most maxSections sections, numbered
-// from 1 in the file and from 0 in `sections`.
-template <class Real>
-struct DataSet {
-    std::int16_t sectionCount = 0;
-    std::array<PlaneSection<Real>, maxSections> sections{};
 };
 
 // Writer (sectinput). Each call writes one complete record to unit 1.

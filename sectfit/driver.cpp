@@ -21,12 +21,12 @@ constexpr int consoleUnit = recio::consoleUnit;
 // The title, then the question until its answer begins with N, Y, n or y.
 // Returns that first character.
 [[nodiscard]] char askWhetherErrorsWanted() {
-    recio::writeListed(consoleUnit, {titleText});
-    recio::writeListed(consoleUnit, {});
+    recio::writeListed(consoleUnit, titleText);
+    recio::writeListed(consoleUnit);
     char wantErrors = ' ';
     do {
-        for (const std::string_view line : errorQuestionLines) recio::writeListed(consoleUnit, {line});
-        recio::readFormatted(consoleUnit, answerFormat, {wantErrors});
+        for (const std::string_view line : errorQuestionLines) recio::writeListed(consoleUnit, line);
+        recio::readFormatted(consoleUnit, answerFormat, wantErrors);
     } while (!isValidAnswer(wantErrors));
     return wantErrors;
 }
@@ -35,8 +35,8 @@ constexpr int consoleUnit = recio::consoleUnit;
 // under its number (counted from 1).
 [[nodiscard]] recio::PlaneSection<double> readSection(int number) {
     const recio::PlaneSection<double> s = recio::readPlaneSection();
-    recio::writeFormatted(reportUnit, sectionEchoFormat,
-                          {number, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    recio::writeFormatted(reportUnit, sectionEchoFormat, number, s.dip, s.dipDirection, s.eRatio, s.ratioError,
+                          s.rake, s.rakeError);
     return s;
 }
 
@@ -54,49 +54,48 @@ void writeResultBlock(const EllipsoidFit& result) {
     const Axes& axes = result.axes;
     const ErrorRanges& errors = result.errors;
     const Matrix3& cosine = axes.directionCosine;
-    recio::writeFormatted(reportUnit, axesTableHeader, {});
-    recio::writeListed(reportUnit, {directionColumnsItems[0], directionColumnsItems[1]});
+    recio::writeFormatted(reportUnit, axesTableHeader);
+    recio::writeListed(reportUnit, directionColumnsItems[0], directionColumnsItems[1]);
     for (const std::size_t axis : {ErrorRanges::axis1, ErrorRanges::axis2}) {
         const int k = static_cast<int>(axis);
-        recio::writeFormatted(reportUnit, axisRowFormat,
-                              {k + 1, axes.axisLength[axis], errors.errorPlus[axis], errors.errorMinus[axis],
-                               cosine(k, 0), cosine(k, 1), cosine(k, 2)});
+        recio::writeFormatted(reportUnit, axisRowFormat, k + 1, axes.axisLength[axis], errors.errorPlus[axis],
+                              errors.errorMinus[axis], cosine(k, 0), cosine(k, 1), cosine(k, 2));
     }
     // Axis 3 is the unit of length: it has no error range.
-    recio::writeFormatted(reportUnit, axisRowFormat,
-                          {3, axes.axisLength[2], 0.0, 0.0, cosine(2, 0), cosine(2, 1), cosine(2, 2)});
-    recio::writeListed(reportUnit, {});
-    recio::writeListed(reportUnit, {errorRangeItems[0], errorRangeItems[1]});
-    recio::writeFormatted(reportUnit, strikeLineFormat,
-                          {axes.strike, errors.errorPlus[ErrorRanges::strike], errors.errorMinus[ErrorRanges::strike]});
+    recio::writeFormatted(reportUnit, axisRowFormat, 3, axes.axisLength[2], 0.0, 0.0, cosine(2, 0), cosine(2, 1),
+                          cosine(2, 2));
+    recio::writeListed(reportUnit);
+    recio::writeListed(reportUnit, errorRangeItems[0], errorRangeItems[1]);
+    recio::writeFormatted(reportUnit, strikeLineFormat, axes.strike, errors.errorPlus[ErrorRanges::strike],
+                          errors.errorMinus[ErrorRanges::strike]);
     // Strike - 90, not + 90, and not reduced into 0..360.
-    recio::writeFormatted(reportUnit, dipDirectionLineFormat, {axes.strike - 90.0});
-    recio::writeFormatted(reportUnit, dipLineFormat,
-                          {axes.dip, errors.errorPlus[ErrorRanges::dip], errors.errorMinus[ErrorRanges::dip]});
-    recio::writeFormatted(reportUnit, rakeLineFormat,
-                          {axes.rake, errors.errorPlus[ErrorRanges::rake], errors.errorMinus[ErrorRanges::rake]});
+    recio::writeFormatted(reportUnit, dipDirectionLineFormat, axes.strike - 90.0);
+    recio::writeFormatted(reportUnit, dipLineFormat, axes.dip, errors.errorPlus[ErrorRanges::dip],
+                          errors.errorMinus[ErrorRanges::dip]);
+    recio::writeFormatted(reportUnit, rakeLineFormat, axes.rake, errors.errorPlus[ErrorRanges::rake],
+                          errors.errorMinus[ErrorRanges::rake]);
 }
 
 // Data set k: its heading, its sections, and its result block. A data set
 // larger than the arrays stops the program; one with a section of axial
 // ratio 0 gets a warning instead of a result block.
 void reportDataSet(int k, bool errorsWanted) {
-    recio::writeListed(consoleUnit, {dataSetTextBefore, k, dataSetTextAfter});
-    recio::writeListed(reportUnit, {});
-    recio::writeListed(reportUnit, {dataSetHeadingText, k});
-    recio::writeFormatted(reportUnit, sectionTableHeader, {});
+    recio::writeListed(consoleUnit, dataSetTextBefore, k, dataSetTextAfter);
+    recio::writeListed(reportUnit);
+    recio::writeListed(reportUnit, dataSetHeadingText, k);
+    recio::writeFormatted(reportUnit, sectionTableHeader);
 
     const std::int16_t sectionCount = recio::readCount();
     if (sectionCount > maxSections) {
-        for (const std::string_view line : tooManySectionsLines) recio::writeListed(consoleUnit, {line});
+        for (const std::string_view line : tooManySectionsLines) recio::writeListed(consoleUnit, line);
         recio::stopProgram(1);
     }
     Sections sections;
     for (int i = 1; i <= sectionCount; ++i) sections.add(readSection(i));
 
     if (const std::optional<int> zero = firstZeroRatio(sections)) {
-        recio::writeListed(consoleUnit, {zeroRatioText, *zero});
-        recio::writeListed(reportUnit, {zeroRatioText, *zero});
+        recio::writeListed(consoleUnit, zeroRatioText, *zero);
+        recio::writeListed(reportUnit, zeroRatioText, *zero);
         return;
     }
     writeResultBlock(analyseDataSet(sections, errorsWanted));
@@ -113,7 +112,7 @@ void analyseSections() {
     recio::openUnit(reportUnit, reportFileName, recio::OpenMode::createOrReplace);
 
     const std::int16_t setCount = recio::readCount();
-    recio::writeListed(consoleUnit, {setCountTextBefore, setCount, setCountTextAfter});
+    recio::writeListed(consoleUnit, setCountTextBefore, setCount, setCountTextAfter);
 
     for (int k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted);
 

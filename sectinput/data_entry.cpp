@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "recio/format.hpp"
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
 #include "sectinput/data_file_backup.hpp"
@@ -13,10 +12,6 @@
 namespace sectinput {
 
 namespace {
-
-// The console answers are read with the formats of the data file's records.
-inline constexpr recio::Format countAnswerFormat{"(i3)"};
-inline constexpr recio::Format sectionLineFormat{"(6f12.6)"};
 
 // The fixed texts of the dialogue, in the order they are shown. An empty
 // text is an empty line.
@@ -50,30 +45,31 @@ constexpr std::string_view emptyLine = "";
 constexpr std::string_view closing = " This is the end of the data entry procedure";
 
 // A text as one list-directed line on the console.
-void show(std::string_view line) { recio::writeListed(recio::consoleUnit, {line}); }
+void show(std::string_view line) { recio::writeListed(recio::consoleUnit, line); }
 
 void show(std::span<const std::string_view> lines) {
     for (const std::string_view line : lines) show(line);
 }
 
-// Reads a count from the console and writes it to the data file at once.
+// Reads a count from the console, with the format of the data file's count
+// records, and writes it to the data file at once.
 std::int16_t enterCount() {
     std::int16_t count = 0;
-    recio::readFormatted(recio::consoleUnit, countAnswerFormat, {count});
+    recio::readFormatted(recio::consoleUnit, recio::countFormat, count);
     recio::writeCount(count);
     return count;
 }
 
 // Reads the six values of a plane section from the console, echoes them and
-// writes them to the data file at once; echo and file record come from the
-// same values with the same format.
+// writes them to the data file at once; the typed line, the echo and the
+// file record all have the format of the data file's section records.
 void enterPlaneSection() {
     recio::PlaneSection<float> s;
-    recio::readFormatted(recio::consoleUnit, sectionLineFormat,
-                         {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    recio::readFormatted(recio::consoleUnit, recio::sectionWriteFormat, s.dip, s.dipDirection, s.eRatio,
+                         s.ratioError, s.rake, s.rakeError);
     show(echoHeading);
-    recio::writeFormatted(recio::consoleUnit, sectionLineFormat,
-                          {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+    recio::writeFormatted(recio::consoleUnit, recio::sectionWriteFormat, s.dip, s.dipDirection, s.eRatio,
+                          s.ratioError, s.rake, s.rakeError);
     recio::writePlaneSection(s);
 }
 
@@ -92,11 +88,11 @@ void dataEntryDialogue() {
 
     // Counts are not checked: a count below 1 gives no pass.
     for (int k = 1; k <= setCount; ++k) {
-        recio::writeListed(recio::consoleUnit, {dataSetHeading, k});
+        recio::writeListed(recio::consoleUnit, dataSetHeading, k);
         show(sectionCountQuestion);
         const std::int16_t sectionCount = enterCount();
         for (int j = 1; j <= sectionCount; ++j) {
-            recio::writeListed(recio::consoleUnit, {sectionHeading, j});
+            recio::writeListed(recio::consoleUnit, sectionHeading, j);
             show(sectionQuestion);
             enterPlaneSection();
             show(emptyLine);

@@ -11,26 +11,17 @@
 #include <system_error>
 #include <vector>
 
-#include "recio/record_io.hpp"
+#include "recio/failure.hpp"
 #include "recio/sectional_data.hpp"
 
 namespace sectinput {
 
 namespace {
 
-// The failure report for a backup that the system refused with `error`.
+// The failure of a backup that the system refused with `error`: those of
+// creating the new data file, from the one table of recio.
 [[noreturn]] void failBackup(int error, const std::filesystem::path& dataFile) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            throw recio::IoFailure(recio::FailureClass::protectedFile, recio::code::accessRefused, dataFile.string());
-        case ENOSPC:
-        case EDQUOT:
-            throw recio::IoFailure(recio::FailureClass::deviceFull, recio::code::deviceFull, dataFile.string());
-        default:
-            throw recio::IoFailure(recio::FailureClass::hardData, recio::code::otherSystemFailure, dataFile.string());
-    }
+    throw recio::systemFailure(recio::SystemRequest::create, error, dataFile.string());
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

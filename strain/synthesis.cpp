@@ -92,12 +92,12 @@ std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan) {
 
 std::string sectionalDataFile(const std::vector<std::vector<Section>>& dataSets) {
     std::string file;
-    recio::appendFormatted(file, recio::countFormat, {static_cast<int>(dataSets.size())});
+    recio::appendFormatted(file, recio::countFormat, static_cast<int>(dataSets.size()));
     for (const std::vector<Section>& sections : dataSets) {
-        recio::appendFormatted(file, recio::countFormat, {static_cast<int>(sections.size())});
+        recio::appendFormatted(file, recio::countFormat, static_cast<int>(sections.size()));
         for (const Section& s : sections) {
-            recio::appendFormatted(file, recio::sectionWriteFormat,
-                                   {s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
+            recio::appendFormatted(file, recio::sectionWriteFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError,
+                                   s.rake, s.rakeError);
         }
     }
     return file;

@@ -152,28 +152,59 @@ TEST(FullDisk, TheReportsOnADeviceThatIsFull) {
     }
 }
 
-// A disk that fills in the middle of a record: the record is taken back, so
-// the file ends with the last complete one.
-TEST(FullDisk, ARecordCutByTheFullDiskIsTakenBack) {
-    ScratchDir dir;
-    RunOptions options;
-    options.fileSizeLimit = 100;  // the set count, the section count, one section, part of the next
-    const auto r = runProgram(sectinputExe, dir, joined(sectinputAnswers, sectinputAnswers.size()), options);
-    EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_TRUE(endsWith(r.console, report("Device full", "data_for.sfd", "1108, Status  0008")))
-        << showBytes(r.console);
-    EXPECT_EQ(dir.readFile("data_for.sfd"), firstRecords(completeDataEntry(), 3));
+// Where each record of a file ends, 0 (the empty file) first.
+std::vector<std::size_t> recordEnds(const std::string& file) {
+    std::vector<std::size_t> ends{0};
+    for (std::size_t end = file.find("\r\n"); end != std::string::npos; end = file.find("\r\n", end + 2)) {
+        ends.push_back(end + 2);
+    }
+    return ends;
+}
 
-    ScratchDir analysis;
-    analysis.writeFile("data_for.sfd", dataFile);
-    options.fileSizeLimit = 300;
-    const auto fit = runProgram(sectfitExe, analysis, "N\n", options);
-    EXPECT_EQ(fit.exitStatus, 1);
-    EXPECT_TRUE(endsWith(fit.console, report("Device full", "rslt.sfd", "1108, Status  0008")));
-    const std::string partial = analysis.readFile("rslt.sfd");
-    EXPECT_TRUE(wholeRecords(partial)) << showBytes(partial);
-    EXPECT_LE(partial.size(), 300U);
-    EXPECT_GT(partial.size(), 200U);
+// A disk that fills up at any point of a file, sweeping every record
+// boundary: the disk full at the boundary itself, and one byte after it, in
+// the middle of the next record, which is then taken back. The file always
+// ends with its last complete record; the program reports and exits 1.
+TEST(FullDisk, AtEveryRecordBoundaryTheFileKeepsItsCompleteRecords) {
+    const struct {
+        const std::string& exe;
+        const char* file;
+        std::string input;
+    } cases[] = {
+        {sectinputExe, "data_for.sfd", joined(sectinputAnswers, sectinputAnswers.size())},
+        {sectfitExe, "rslt.sfd", "N\n"},
+        {sectfitExe, "rslt.sfd", "Y\n"},
+        {ovalcastExe, "rslt.elp", joined(ovalcastAnswers, ovalcastAnswers.size())},
+    };
+    for (const auto& c : cases) {
+        const auto runWithLimit = [&c](long limit, ScratchDir& dir) {
+            if (std::string(c.file) != "data_for.sfd") dir.writeFile("data_for.sfd", dataFile);
+            RunOptions options;
+            options.fileSizeLimit = limit;
+            return runProgram(c.exe, dir, c.input, options);
+        };
+        ScratchDir complete;
+        ASSERT_EQ(runWithLimit(0, complete).exitStatus, 0) << c.file;
+        const std::string full = complete.readFile(c.file);
+        const std::vector<std::size_t> ends = recordEnds(full);
+        ASSERT_EQ(ends.back(), full.size()) << c.file << " ends with a complete record";
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+            for (const std::size_t limit : {ends[k], ends[k] + 1}) {
+                if (limit == 0) continue;  // 0 is no limit
+                ScratchDir dir;
+                const auto r = runWithLimit(static_cast<long>(limit), dir);
+                const std::string where = std::string(c.file) + " " + c.input.substr(0, 2) + " limit " + std::to_string(limit);
+                EXPECT_EQ(r.exitStatus, 1) << where;
+                EXPECT_TRUE(endsWith(r.console, report("Device full", c.file, "1108, Status  0008")))
+                    << where << "\n" << showBytes(r.console);
+                EXPECT_EQ(dir.readFile(c.file), full.substr(0, ends[k])) << where;
+            }
+        }
+        // The disk full just after the last record: nothing more is written.
+        ScratchDir dir;
+        EXPECT_EQ(runWithLimit(static_cast<long>(full.size()), dir).exitStatus, 0) << c.file;
+        EXPECT_EQ(dir.readFile(c.file), full) << c.file;
+    }
 }
 
 TEST(WrongKindOfFile, ADirectoryWhereAFileBelongs) {

@@ -66,6 +66,10 @@ std::vector<std::string> ScratchDir::entries() const {
     return names;
 }
 
+void ScratchDir::clear() const {
+    for (const auto& entry : fs::directory_iterator(path_)) fs::remove_all(entry.path());
+}
+
 WorkingDirectory::WorkingDirectory(const std::filesystem::path& path) : previous_(fs::current_path()) {
     fs::current_path(path);
 }
@@ -240,5 +244,22 @@ std::string showBytes(std::string_view bytes) {
     }
     return shown;
 }
+
+std::string withCrLf(std::string_view text) {
+    std::string bytes;
+    for (const char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+std::string rightJustified(std::string_view text, std::size_t width) {
+    std::string field(width > text.size() ? width - text.size() : 0, ' ');
+    field += text;
+    return field;
+}
+
+std::string rightJustified(long value, std::size_t width) { return rightJustified(std::to_string(value), width); }
 
 }  // namespace testsupport

@@ -3,8 +3,8 @@
 // on the console and in its files.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +25,8 @@ public:
     [[nodiscard]] bool exists(std::string_view name) const;
     // Names of the entries in the directory, sorted.
     [[nodiscard]] std::vector<std::string> entries() const;
+    // Removes every entry, leaving the directory empty.
+    void clear() const;
     // Lets other users enter and read the directory (for RunOptions::dropRoot).
     void allowOthers() const;
 
@@ -83,5 +85,12 @@ RunResult runProgram(const std::string& executable, const ScratchDir& dir, std::
 // Readable rendering of bytes for failure messages: CR, LF and other control
 // bytes are shown as escapes.
 std::string showBytes(std::string_view bytes);
+
+// Expected texts.
+// The lines of `text` with every LF made CR LF, as the programs' files hold them.
+std::string withCrLf(std::string_view text);
+// `text` right-justified in `width` columns (longer texts are left whole).
+std::string rightJustified(std::string_view text, std::size_t width);
+std::string rightJustified(long value, std::size_t width);
 
 }  // namespace testsupport

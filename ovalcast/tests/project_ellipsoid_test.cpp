@@ -12,6 +12,7 @@
 #include <string>
 
 #include "recio/fields.hpp"
+#include "testsupport/same_bits.hpp"
 
 namespace ovalcast {
 namespace {
@@ -54,8 +55,20 @@ ProjectedEllipse projected(const EllipsoidSample& s, AngleConvention convention)
     return p.ellipse;
 }
 
-bool sameBits(const ProjectedEllipse& x, const ProjectedEllipse& y) {
-    return x.rake == y.rake && x.longAxis == y.longAxis && x.shortAxis == y.shortAxis && x.areaTerm == y.areaTerm;
+// The four results of two projections, bit for bit: -0 and +0 differ.
+::testing::AssertionResult sameBits(const ProjectedEllipse& x, const ProjectedEllipse& y) {
+    const struct {
+        const char* name;
+        float x;
+        float y;
+    } fields[] = {{"rake", x.rake, y.rake},
+                  {"long axis", x.longAxis, y.longAxis},
+                  {"short axis", x.shortAxis, y.shortAxis},
+                  {"area term", x.areaTerm, y.areaTerm}};
+    for (const auto& f : fields) {
+        if (::testing::AssertionResult same = testsupport::sameBits(f.x, f.y); !same) return same << " (" << f.name << ")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,9 +9,11 @@
 
 namespace {
 
+using testsupport::rightJustified;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 using testsupport::showBytes;
+using testsupport::withCrLf;
 
 const std::string program = OVALCAST_EXE;
 constexpr std::string_view reportFile = "rslt.elp";
@@ -21,20 +23,6 @@ constexpr std::string_view reportFile = "rslt.elp";
 std::string text(std::string_view lines) {
     if (!lines.empty() && lines.front() == '\n') lines.remove_prefix(1);
     return std::string(lines);
-}
-
-// The report stores every line with CR LF.
-std::string withCrLf(std::string_view lines) {
-    std::string bytes;
-    for (const char c : text(lines)) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
-
-std::string rightJustified(std::string_view field, std::size_t width) {
-    return std::string(width > field.size() ? width - field.size() : 0, ' ') + std::string(field);
 }
 
 // The console up to the first sample prompt: list-directed lines show
@@ -49,7 +37,7 @@ Long-intermediate-short axes; Dip-Azimuth-Plunge
 )");
 
 // " Next sample " and the number as a list-directed integer (13 columns).
-std::string prompt(int sample) { return " Next sample " + rightJustified(std::to_string(sample), 13) + "\n"; }
+std::string prompt(int sample) { return " Next sample " + rightJustified(sample, 13) + "\n"; }
 
 const std::string outputHeading = text(R"(
         Data is complete
@@ -94,11 +82,11 @@ Gamma > alpha for sample            2
    4   90.000000    3.000000    2.000000    4.712389
 Projection undefined for sample            5
 )") + stopLine);
-    EXPECT_EQ(dir.readFile(reportFile), reportTitle + withCrLf(R"(
+    EXPECT_EQ(dir.readFile(reportFile), reportTitle + withCrLf(text(R"(
     1  135.000000    2.000000    2.000000    3.141593
     3  112.207700    2.449490    1.581139    3.041835
     4   90.000000    3.000000    2.000000    4.712389
-)"));
+)")));
 }
 
 TEST(OvalcastTranscript, DipStrikePlungeRowsAndValuesWithoutDecimalPoint) {
@@ -178,7 +166,7 @@ TEST(OvalcastTranscript, SixtySamplesAreAllReadAndReported) {
         }
         input += "2.,2.,2.,0.,0.,0.\n";
         const std::string row =
-            "   " + rightJustified(std::to_string(i), 2) + "  135.000000    2.000000    2.000000    3.141593";
+            "   " + rightJustified(i, 2) + "  135.000000    2.000000    2.000000    3.141593";
         consoleRows += row.substr(1) + "\n";
         reportRows += row + "\r\n";
     }

@@ -1,10 +1,18 @@
 // Format texts are parsed once, at compile time; these check that the texts
-// the programs use, with their odd spacing, come out as the intended items.
+// the programs use, with their odd spacing, come out as the intended items,
+// and that the check of a format against the values of a call finds every
+// kind of disagreement.
 #include "recio/format.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "ovalcast/driver.hpp"
+#include "recio/checked_format.hpp"
+#include "recio/sectional_data.hpp"
+#include "sectfit/driver.hpp"
 
 namespace recio {
 namespace {
@@ -27,37 +35,31 @@ std::string describe(const Format& format) {
     return out;
 }
 
-constexpr Format answer{"(A1)"};
-constexpr Format count{"(i3)"};
-constexpr Format sectionIn{" (6f12.6)"};
-constexpr Format header{
-    "(/'  side  ','  Dip  ','    direction',                   '     e Ratio','      error','      Rake','          error'  )"};
-constexpr Format echo{"(i4,6f12.6)"};
-constexpr Format axesHeader{"(//'  axis  length     +error    -error                   direction cosines')"};
-constexpr Format axisRow{"(i5,6f10.5)"};
-constexpr Format strikeLine{"(' Strike (principle plane) = ',f9.4,' degrees (',    f9.4,' , ',f9.4,'  )')"};
-constexpr Format dipDirection{"(' or Dip Direction ',f11.5,' degrees')"};
-constexpr Format dipLine{"(/' Dip (principle plane) =    ',f9.4,' degrees (',   f9.4,' , 'f9.4,'  )')"};
-constexpr Format rakeLine{"(/' Rake (long axis) =         ',f9.4,' degrees (',   f9.4,' , ',f9.4,'  )')"};
-constexpr Format sample{"(2i2)"};
-constexpr Format row{"('   ',i2,4f12.6)"};
-
+// The programs' own formats: sectfit's report and answer, ovalcast's
+// dialogue and report, and the data file's records (sectinput reads its
+// answers and writes its echo with these).
 TEST(FormatText, TheProgramsFormatsParseIntoTheirItems) {
-    EXPECT_EQ(describe(answer), "A1");
-    EXPECT_EQ(describe(count), "I3");
-    EXPECT_EQ(describe(sectionIn), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
-    EXPECT_EQ(describe(header),
+    EXPECT_EQ(describe(sectfit::answerFormat), "A1");
+    EXPECT_EQ(describe(countFormat), "I3");
+    EXPECT_EQ(describe(sectionWriteFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(sectionReadFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(sectfit::sectionTableHeader),
               "/ '  side  ' '  Dip  ' '    direction' '     e Ratio' '      error' '      Rake' '          error'");
-    EXPECT_EQ(describe(echo), "I4 F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
-    EXPECT_EQ(describe(axesHeader), "/ / '  axis  length     +error    -error                   direction cosines'");
-    EXPECT_EQ(describe(axisRow), "I5 F10.5 F10.5 F10.5 F10.5 F10.5 F10.5");
-    EXPECT_EQ(describe(strikeLine), "' Strike (principle plane) = ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
-    EXPECT_EQ(describe(dipDirection), "' or Dip Direction ' F11.5 ' degrees'");
+    EXPECT_EQ(describe(sectfit::sectionEchoFormat), "I4 F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(sectfit::axesTableHeader),
+              "/ / '  axis  length     +error    -error                   direction cosines'");
+    EXPECT_EQ(describe(sectfit::axisRowFormat), "I5 F10.5 F10.5 F10.5 F10.5 F10.5 F10.5");
+    EXPECT_EQ(describe(sectfit::strikeLineFormat),
+              "' Strike (principle plane) = ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
+    EXPECT_EQ(describe(sectfit::dipDirectionLineFormat), "' or Dip Direction ' F11.5 ' degrees'");
     // The comma after the literal ' , ' is missing in this text.
-    EXPECT_EQ(describe(dipLine), "/ ' Dip (principle plane) =    ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
-    EXPECT_EQ(describe(rakeLine), "/ ' Rake (long axis) =         ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
-    EXPECT_EQ(describe(sample), "I2 I2");
-    EXPECT_EQ(describe(row), "'   ' I2 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(sectfit::dipLineFormat),
+              "/ ' Dip (principle plane) =    ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
+    EXPECT_EQ(describe(sectfit::rakeLineFormat),
+              "/ ' Rake (long axis) =         ' F9.4 ' degrees (' F9.4 ' , ' F9.4 '  )'");
+    EXPECT_EQ(describe(ovalcast::answerFormat), "I2");
+    EXPECT_EQ(describe(ovalcast::sampleFormat), "F12.6 F12.6 F12.6 F12.6 F12.6 F12.6");
+    EXPECT_EQ(describe(ovalcast::resultRowFormat), "'   ' I2 F12.6 F12.6 F12.6 F12.6");
 }
 
 TEST(FormatText, CaseBlanksDoubledApostrophesAndTrailingText) {
@@ -69,8 +71,51 @@ TEST(FormatText, CaseBlanksDoubledApostrophesAndTrailingText) {
 
 // Every format's records must fit the record buffer; this is checked when
 // the format is parsed, so these compile only because they fit.
-static_assert(header.size() == 8);
+static_assert(sectfit::sectionTableHeader.size() == 8);
 static_assert(Format{"(6f12.6)"}.size() == 6);
+
+// ---------------------------------------------------------------------------
+// The check of a format against the values of a call, as the compiler runs
+// it (recio/tests/format_mismatch.cpp shows that a mismatch does not compile).
+
+// The programs' calls match.
+static_assert(outputMismatch<int, double, double, double, double, double, double>(sectfit::axisRowFormat) ==
+              Mismatch::none);
+static_assert(outputMismatch<short, double, double, double, double, double, double>(sectfit::sectionEchoFormat) ==
+              Mismatch::none);
+static_assert(outputMismatch<>(sectfit::sectionTableHeader) == Mismatch::none);
+static_assert(outputMismatch<int, float, float, float, float>(ovalcast::resultRowFormat) == Mismatch::none);
+static_assert(outputMismatch<float, float, float, float, float, float>(sectionWriteFormat) == Mismatch::none);
+static_assert(inputMismatch<char>(sectfit::answerFormat) == Mismatch::none);
+static_assert(inputMismatch<std::int16_t>(ovalcast::answerFormat) == Mismatch::none);
+static_assert(inputMismatch<double, double, double, double, double, double>(sectionReadFormat) == Mismatch::none);
+
+// Counts.
+static_assert(outputMismatch<double>(sectfit::dipLineFormat) == Mismatch::moreFieldItemsThanValues);
+static_assert(outputMismatch<double, double>(sectfit::dipDirectionLineFormat) ==
+              Mismatch::fewerFieldItemsThanValues);
+static_assert(outputMismatch<int>(sectfit::axesTableHeader) == Mismatch::fewerFieldItemsThanValues);
+static_assert(inputMismatch<std::int16_t, std::int16_t>(countFormat) == Mismatch::fewerFieldItemsThanValues);
+static_assert(inputMismatch<double, double>(sectionReadFormat) == Mismatch::moreFieldItemsThanValues);
+
+// Kinds, output.
+static_assert(outputMismatch<double>(countFormat) == Mismatch::integerItemGivenANonIntegerValue);
+static_assert(outputMismatch<float, float, float, float, float>(ovalcast::resultRowFormat) ==
+              Mismatch::integerItemGivenANonIntegerValue);
+static_assert(outputMismatch<int>(Format{"(f9.4)"}) == Mismatch::realItemGivenANonRealValue);
+static_assert(outputMismatch<int>(Format{"(a1)"}) == Mismatch::characterItemInAnOutputFormat);
+
+// Kinds, input.
+static_assert(inputMismatch<double>(countFormat) == Mismatch::integerItemGivenANonIntegerValue);
+static_assert(inputMismatch<char>(countFormat) == Mismatch::integerItemGivenANonIntegerValue);
+static_assert(inputMismatch<std::int16_t>(Format{"(f12.6)"}) == Mismatch::realItemGivenANonRealValue);
+static_assert(inputMismatch<float>(sectfit::answerFormat) == Mismatch::characterItemGivenANonCharacterTarget);
+static_assert(inputMismatch<std::int16_t>(Format{"('n = ',i3)"}) == Mismatch::literalInAnInputFormat);
+
+// Types that no item takes do not satisfy the value concepts at all.
+static_assert(!OutputValueType<bool> && !OutputValueType<char> && !OutputValueType<unsigned> &&
+              !OutputValueType<const char*>);
+static_assert(!InputTargetType<int> && !InputTargetType<long> && !InputTargetType<bool>);
 
 }  // namespace
 }  // namespace recio

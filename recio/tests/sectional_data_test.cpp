@@ -4,37 +4,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <array>
+#include <cstdint>
 
 #include "recio/record_io.hpp"
+#include "testsupport/in_process_run.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace recio {
 namespace {
 
-// Each test runs in its own scratch directory, with the console's output
-// kept out of the test log.
+using testsupport::runInProcess;
+
+// Each test runs in its own scratch directory.
 class DataFile : public ::testing::Test {
 protected:
-    void SetUp() override { recio::attachConsole(nullptr, quiet_); }
-    void TearDown() override {
-        recio::attachConsole(nullptr, nullptr);
-        std::fclose(quiet_);
-    }
     testsupport::ScratchDir dir_;
     testsupport::WorkingDirectory inDir_{dir_.path()};
-    std::FILE* quiet_ = std::tmpfile();
 };
 
 TEST_F(DataFile, WrittenThenRead) {
-    ASSERT_EQ(runProgram([] {
-                  createDataFile();
-                  writeCount(1);
-                  writeCount(2);
-                  writePlaneSection({30.0F, 120.0F, 2.5F, 0.1F, 45.0F, 5.0F});
-                  writePlaneSection({30.123456F, -0.25F, 1.23456789F, 0.05F, 179.9999F, 0.0F});
-                  closeDataFile();
-              }),
+    ASSERT_EQ(runInProcess("",
+                           [] {
+                               createDataFile();
+                               writeCount(1);
+                               writeCount(2);
+                               writePlaneSection({30.0F, 120.0F, 2.5F, 0.1F, 45.0F, 5.0F});
+                               writePlaneSection({30.123456F, -0.25F, 1.23456789F, 0.05F, 179.9999F, 0.0F});
+                               closeDataFile();
+                           })
+                  .exitStatus,
               0);
     EXPECT_EQ(dir_.readFile("data_for.sfd"),
               "  1\r\n"
@@ -42,18 +41,20 @@ TEST_F(DataFile, WrittenThenRead) {
               "   30.000000  120.000000    2.500000     .100000   45.000000    5.000000\r\n"
               "   30.123460    -.250000    1.234568     .050000  179.999900     .000000\r\n");
 
-    static PlaneSection<double> first;
-    static PlaneSection<double> second;
-    static std::int16_t setCount;
-    static std::int16_t sectionCount;
-    ASSERT_EQ(runProgram([] {
-                  openDataFile();
-                  setCount = readCount();
-                  sectionCount = readCount();
-                  first = readPlaneSection();
-                  second = readPlaneSection();
-                  closeUnit(dataFileUnit);
-              }),
+    PlaneSection<double> first;
+    PlaneSection<double> second;
+    std::int16_t setCount = 0;
+    std::int16_t sectionCount = 0;
+    ASSERT_EQ(runInProcess("",
+                           [&] {
+                               openDataFile();
+                               setCount = readCount();
+                               sectionCount = readCount();
+                               first = readPlaneSection();
+                               second = readPlaneSection();
+                               closeUnit(dataFileUnit);
+                           })
+                  .exitStatus,
               0);
     EXPECT_EQ(setCount, 1);
     EXPECT_EQ(sectionCount, 2);
@@ -67,14 +68,15 @@ TEST_F(DataFile, WrittenThenRead) {
 
 TEST_F(DataFile, HandMadeRecordsReadLikeWrittenOnes) {
     dir_.writeFile("data_for.sfd", "1\n3   \n30.,120.,2.5,.1,45.,5.\n45\n   30.000000  120.000000\r\n");
-    static std::int16_t counts[2];
-    static PlaneSection<double> s[3];
-    ASSERT_EQ(runProgram([] {
-                  openDataFile();
-                  counts[0] = readCount();
-                  counts[1] = readCount();
-                  for (auto& section : s) section = readPlaneSection();
-              }),
+    std::array<std::int16_t, 2> counts{};
+    std::array<PlaneSection<double>, 3> s{};
+    ASSERT_EQ(runInProcess("",
+                           [&] {
+                               openDataFile();
+                               for (auto& count : counts) count = readCount();
+                               for (auto& section : s) section = readPlaneSection();
+                           })
+                  .exitStatus,
               0);
     EXPECT_EQ(counts[0], 1);
     EXPECT_EQ(counts[1], 3);
@@ -86,13 +88,20 @@ TEST_F(DataFile, HandMadeRecordsReadLikeWrittenOnes) {
 }
 
 TEST_F(DataFile, AsteriskFieldWrittenForATooWideValueIsRefusedOnReading) {
-    ASSERT_EQ(runProgram([] {
-                  createDataFile();
-                  writePlaneSection({100000.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F});
-              }),
+    ASSERT_EQ(runInProcess("",
+                           [] {
+                               createDataFile();
+                               writePlaneSection({100000.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F});
+                           })
+                  .exitStatus,
               0);
     EXPECT_EQ(dir_.readFile("data_for.sfd").substr(0, 12), "************");
-    EXPECT_EQ(runProgram([] { (void)(openDataFile(), readPlaneSection()); }), 1);
+    const auto r = runInProcess("", [] {
+        openDataFile();
+        (void)readPlaneSection();
+    });
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.console, "\n? Error: Data format error in file data_for.sfd\n  Error Code 1236, Status  000E\n");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 
 using example::Section;
 using testsupport::showBytes;
+using testsupport::withCrLf;
 
 const example::KnownEllipsoid& known = example::exampleEllipsoid;
 
@@ -34,16 +35,6 @@ protected:
         return expected::resultBlock(expected::knownResult(known, expected::signsShown(known, shown)));
     }
 };
-
-// The text with every line end made CR LF, as in the report file.
-std::string withCrLf(const std::string& text) {
-    std::string bytes;
-    for (const char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
 
 // Compares line by line first, for a readable message, then byte for byte.
 #define EXPECT_TEXT(actual, wanted)                                                   \

@@ -15,20 +15,13 @@
 
 namespace {
 
+using testsupport::rightJustified;
 using testsupport::ScratchDir;
 using testsupport::showBytes;
 
 const std::string program = SECTINPUT_EXE;
 constexpr std::string_view dataFile = "data_for.sfd";
 constexpr std::string_view firstBackup = "data_for.sfd.~1~";
-
-std::string rightJustified(std::string_view text, std::size_t width) {
-    std::string field(width > text.size() ? width - text.size() : 0, ' ');
-    field += text;
-    return field;
-}
-
-std::string rightJustified(int value, std::size_t width) { return rightJustified(std::to_string(value), width); }
 
 // A section record as both the file and the echo hold it: six fields of
 // twelve columns, given as their characters without the leading blanks.

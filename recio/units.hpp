@@ -1,0 +1,54 @@
+// Units: 0 is the console (standard input and output), 1 and 2 are disk
+// files in the current directory, connected by openUnit. This table of
+// units is the library's only state.
+//
+// A record is a line. In a file it is stored as its characters and CR LF,
+// and it is with the operating system as soon as it is written. Read from a
+// file or the console, a record ends at LF (a CR before it is dropped) and
+// holds at most 132 characters; a last line without a line end counts; in a
+// file, the byte 26 (Ctrl-Z) ends the file. On the console the first
+// character of a record written is carriage control, and each line break is
+// owed until the next record, read or program end.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace recio {
+
+inline constexpr int consoleUnit = 0;
+inline constexpr std::size_t maxInputRecordLength = 132;
+inline constexpr std::string_view consoleFileName = "USER";
+
+// What follows every record in a file.
+inline constexpr std::string_view fileLineEnd = "\r\n";
+
+enum class OpenMode { mustExist, createOrReplace };
+
+// Connects unit 1 or 2 to a file in the current directory.
+void openUnit(int unit, std::string_view fileName, OpenMode mode);
+// Writes out what is pending, closes the file and disconnects the unit.
+void closeUnit(int unit);
+// Closes every connected file unit; used at program end, however it ends.
+void closeAllUnits() noexcept;
+
+// The next record of the unit, without its line end; it stays valid until
+// the unit's next read.
+[[nodiscard]] std::string_view readRecord(int unit);
+// Writes one record to the unit.
+void writeRecord(int unit, std::string_view record);
+// The file name of the unit, as a failure report gives it.
+[[nodiscard]] std::string_view unitName(int unit);
+
+// The console streams (standard input and output unless replaced). Tests and
+// fuzzers attach other streams; attaching also resets the owed line break
+// and drops input read ahead.
+void attachConsole(std::FILE* input, std::FILE* output) noexcept;
+// The stream console output goes to, for texts that are not records.
+[[nodiscard]] std::FILE* consoleOutput() noexcept;
+// Emits the owed line break and writes out the console's output. Returns
+// false when the console did not take all of it.
+[[nodiscard]] bool finishConsole() noexcept;
+
+}  // namespace recio
