@@ -32,6 +32,7 @@ constexpr std::array<figure::MarkerShape, 3> axisShapes{figure::MarkerShape::squ
                                                         figure::MarkerShape::circle};
 constexpr double axisMarkerSize = 11.0;
 constexpr double dataMarkerSize = 6.0;
+constexpr double sectionNumberSize = 8.0;
 
 Point onPage(const Vector3& line) {
     const Point p = equalAreaProjection(line);
@@ -333,6 +334,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
 
     // Labels of the axes, placed clear of each other and of the markers.
     figure::LabelPlacer placer({0.0, 0.0, figure::pageWidth, legendTop});
+    placer.addPoint(netCentre, 4.0);  // the centre's cross
     for (const Point& p : axisPoints) {
         placer.addPoint(p, axisMarkerSize / 2.0);
     }
@@ -357,10 +359,26 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
                     axisNames[k]);
     }
     doc.close();
+    // The number of each section beside its pole.
+    doc.open("g", {{"id", "pole-labels"},
+                   {"font-size", number(sectionNumberSize)},
+                   {"fill", std::string(figure::colour::blue)},
+                   {"stroke", "#FFFFFF"},
+                   {"stroke-width", "2"},
+                   {"stroke-linejoin", "round"},
+                   {"paint-order", "stroke"}});
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string text = std::to_string(i + 1);
+        const Point at = placer.place(onPage(planeFrame(sections[i].dip, sections[i].dipDirection).normal),
+                                      dataMarkerSize / 2.0, text, sectionNumberSize);
+        doc.element("text", {{"class", "pole-label"}, {"data-section", text}, {"x", number(at.x)}, {"y", number(at.y)}},
+                    text);
+    }
+    doc.close();
 
     std::vector<figure::LegendEntry> entries{
         {"section plane", {{"stroke", std::string(figure::colour::skyBlue)}, {"stroke-width", "1.2"}}, {}, true},
-        {"pole of a section",
+        {"pole of a section, numbered",
          {{"fill", "#FFFFFF"}, {"stroke", std::string(figure::colour::blue)}, {"stroke-width", "1.3"}},
          {figure::MarkerShape::circle, dataMarkerSize}},
         {"measured long axis",
