@@ -1,5 +1,5 @@
 #include "ovalcast/driver.hpp"
-#include "recio/record_io.hpp"
+#include "recio/program.hpp"
 
 namespace {
 

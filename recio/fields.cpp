@@ -207,6 +207,16 @@ void formatFixed(std::span<char> out, int decimals, double value, int significan
     for (int k = 0; k < decimals; ++k) out[p++] = isZero ? '0' : digitAt(firstDecimal + k);
 }
 
+InputField takeNumericField(std::string_view record, std::size_t position, std::size_t width) {
+    const std::size_t start = std::min(position, record.size());
+    const std::string_view window = record.substr(start, width);
+    const std::size_t comma = window.find(',');
+    if (comma != std::string_view::npos) {
+        return {window.substr(0, comma), start + comma + 1};
+    }
+    return {window, start + window.size()};
+}
+
 FieldResult parseInteger(std::string_view field, std::int16_t& value) {
     long result = 0;
     bool negative = false;

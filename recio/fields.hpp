@@ -8,6 +8,7 @@
 // precision.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -26,6 +27,15 @@ void formatInteger(std::span<char> out, long value);
 void formatFixed(std::span<char> out, int decimals, double value, int significantDigits);
 
 enum class FieldResult { ok, invalid };
+
+// The next Iw or Fw.d field of an input record, from `position`: `width`
+// characters, fewer if a comma ends it early (the comma is consumed) or the
+// record ends first. `next` is where the field after it begins.
+struct InputField {
+    std::string_view text;
+    std::size_t next = 0;
+};
+[[nodiscard]] InputField takeNumericField(std::string_view record, std::size_t position, std::size_t width);
 
 // Reads an Iw field (the characters before any ending comma).
 [[nodiscard]] FieldResult parseInteger(std::string_view field, std::int16_t& value);

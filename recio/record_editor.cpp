@@ -78,18 +78,11 @@ class FieldCursor {
 public:
     explicit FieldCursor(std::string_view record) : record_(record) {}
 
-    // The next Iw or Fw.d field: w characters, fewer if a comma ends it
-    // early (the comma is consumed) or the record ends first.
+    // The next Iw or Fw.d field (takeNumericField).
     std::string_view numericField(std::size_t width) {
-        const std::size_t start = std::min(position_, record_.size());
-        const std::string_view window = record_.substr(start, width);
-        const std::size_t comma = window.find(',');
-        if (comma != std::string_view::npos) {
-            position_ = start + comma + 1;
-            return window.substr(0, comma);
-        }
-        position_ = start + window.size();
-        return window;
+        const InputField field = takeNumericField(record_, position_, width);
+        position_ = field.next;
+        return field.text;
     }
 
     // The rightmost character of the next w-character field; missing

@@ -16,8 +16,6 @@ namespace recio {
 
 namespace {
 
-constexpr char ctrlZ = 26;
-
 [[noreturn]] void fail(FailureClass failureClass, int code, std::string_view fileName) {
     throw IoFailure(failureClass, code, std::string(fileName));
 }
@@ -78,7 +76,7 @@ private:
             filled_ = static_cast<std::size_t>(n);
         }
         const char c = buffer_[position_++];
-        if (c == ctrlZ && endsAtCtrlZ_) {
+        if (c == endOfFileMark && endsAtCtrlZ_) {
             atEnd_ = true;
             return -1;
         }

@@ -19,6 +19,8 @@ namespace recio {
 
 inline constexpr int consoleUnit = 0;
 inline constexpr std::size_t maxInputRecordLength = 132;
+// The byte that ends a file being read (Ctrl-Z).
+inline constexpr char endOfFileMark = 26;
 inline constexpr std::string_view consoleFileName = "USER";
 
 // What follows every record in a file.

@@ -103,9 +103,10 @@ struct EllipsoidFit {
 // errors (8 N^2 trials), corrects the fitted tensor by one linearised step
 // with the solution matrix, and records the extreme differences of the
 // trial axes from the reported ones (`axes`, principalAxes of the fitted
-// tensor), each trial axis pointed as the reported one. A trial without a defined result (a
-// ratio of 0, a quadric that is not finite or has a singular value of 0, a
-// horizontal principal plane, a difference that is not finite) is left out.
+// tensor), each trial axis pointed as the reported one. A trial without a
+// defined result (a ratio of 0, a quadric that is not finite or has a
+// singular value of 0, a horizontal principal plane, a difference that is
+// not finite) is left out.
 [[nodiscard]] ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes);
 
 // fitEllipsoid, principalAxes and, when the errors are wanted,

@@ -1,4 +1,4 @@
-#include "recio/record_io.hpp"
+#include "recio/program.hpp"
 #include "sectfit/driver.hpp"
 
 namespace {

@@ -19,9 +19,6 @@ class Matrix {
     static_assert(MaxRows > 0 && MaxCols > 0);
 
 public:
-    static constexpr int maxRows = MaxRows;
-    static constexpr int maxCols = MaxCols;
-
     // A matrix of zeros, as large as its capacity.
     constexpr Matrix() = default;
     // A matrix of zeros with `rows` rows and `cols` columns.
@@ -47,18 +44,6 @@ public:
         for (int j = 0; j < 3; ++j) (*this)(i, j) = v[static_cast<std::size_t>(j)];
     }
 
-    // Same size and the same elements (compared with ==, so 0.0 equals -0.0
-    // and NaN equals nothing).
-    [[nodiscard]] friend constexpr bool operator==(const Matrix& a, const Matrix& b) {
-        if (a.rows_ != b.rows_ || a.cols_ != b.cols_) return false;
-        for (int j = 0; j < a.cols_; ++j) {
-            for (int i = 0; i < a.rows_; ++i) {
-                if (!(a(i, j) == b(i, j))) return false;
-            }
-        }
-        return true;
-    }
-
 private:
     [[nodiscard]] constexpr std::size_t index(int i, int j) const {
         assert(0 <= i && i < rows_ && 0 <= j && j < cols_);
@@ -70,7 +55,7 @@ private:
     int cols_ = MaxCols;
 };
 
-// Quadric matrices, direction cosines (row k = axis k) and the like.
+// Quadric matrices, direction cosines (one row per axis) and the like.
 using Matrix3 = Matrix<3, 3>;
 
 }  // namespace sectfit

@@ -80,7 +80,7 @@ Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
 TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
 
-std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
+std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(trial)) {
         return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) con
     if (!isFinite(trialMatrix)) {
         return std::nullopt;
     }
-    const Axes axes = axesOfQuadric(trialMatrix);
+    Axes axes = axesOfQuadric(trialMatrix);
     // A singular value of 0 shows in the lengths, which are relative to the
     // semi-axis of the first singular value: a first one of 0 makes both
     // lengths 0 (or NaN), a second or third one of 0 makes a length infinite
@@ -107,14 +107,25 @@ std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) con
     }
     // The angles of the axes as the report points them. Rows that need no
     // turning give the angles axesOfQuadric gave.
-    const Orientation turned = axisOrientation(turnedToReported(axes.directionCosine, reported_.directionCosine));
+    axes.directionCosine = turnedToReported(axes.directionCosine, reported_.directionCosine);
+    const Orientation turned = axisOrientation(axes.directionCosine);
+    axes.strike = turned.strike;
+    axes.dip = turned.dip;
+    axes.rake = turned.rake;
+    return axes;
+}
 
+std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
+    const std::optional<Axes> axes = trialAxes(trial);
+    if (!axes) {
+        return std::nullopt;
+    }
     Differences difference{};
-    difference[ErrorRanges::axis1] = reported_.axisLength[0] - axes.axisLength[0];
-    difference[ErrorRanges::axis2] = reported_.axisLength[1] - axes.axisLength[1];
-    difference[ErrorRanges::strike] = reduceAngleDifference(reported_.strike - turned.strike);
-    difference[ErrorRanges::dip] = reduceAngleDifference(reported_.dip - turned.dip);
-    difference[ErrorRanges::rake] = reduceAngleDifference(reported_.rake - turned.rake);
+    difference[ErrorRanges::axis1] = reported_.axisLength[0] - axes->axisLength[0];
+    difference[ErrorRanges::axis2] = reported_.axisLength[1] - axes->axisLength[1];
+    difference[ErrorRanges::strike] = reduceAngleDifference(reported_.strike - axes->strike);
+    difference[ErrorRanges::dip] = reduceAngleDifference(reported_.dip - axes->dip);
+    difference[ErrorRanges::rake] = reduceAngleDifference(reported_.rake - axes->rake);
     if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
         return std::nullopt;
     }

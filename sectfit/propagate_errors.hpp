@@ -88,6 +88,11 @@ public:
 
     [[nodiscard]] std::optional<Differences> operator()(const Sections& trial) const;
 
+    // The trial's axes themselves, on which the differences are taken: the
+    // lengths as axesOfQuadric gives them, the direction cosines turned to
+    // the reported ones and the angles of those turned axes.
+    [[nodiscard]] std::optional<Axes> trialAxes(const Sections& trial) const;
+
 private:
     const Fit& fit_;
     const Axes& reported_;

@@ -1,18 +1,161 @@
 // strain fit and strain check.
 #include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "sectfit/work_pool.hpp"
+#include "strain/analysis.hpp"
 #include "strain/command.hpp"
+#include "strain/fit_run.hpp"
+#include "strain/input.hpp"
+#include "strain/report.hpp"
 
 namespace strain {
 
+namespace {
+
+const std::map<std::string, InputFormat> inputFormats = {
+    {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
+
+const std::map<std::string, ErrorMethod> errorMethods = {{"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}};
+
+const std::map<std::string, OutputFormat> outputFormats = {
+    {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
+
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
+    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
+                                      "standard input")
+        ->required();
+    command.add_option("--input", format, "Format of the files: auto (by the name), sfd or csv")
+        ->transform(CLI::CheckedTransformer(inputFormats, CLI::ignore_case))
+        ->default_str("auto");
+}
+
+// Shows "strain: N of M data sets" on standard error while a long run goes
+// on, when standard error is a terminal; clears it at the end.
+class ProgressLine {
+public:
+    ProgressLine(std::size_t total, const std::atomic<std::size_t>& done) {
+        if (::isatty(STDERR_FILENO) == 0 || total == 0) return;
+        thread_ = std::thread([this, total, &done] {
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_lock lock(mutex_);
+            bool shown = false;
+            while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return finished_; })) {
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
+                std::fprintf(stderr, "\rstrain: %zu of %zu data sets", done.load(), total);
+                std::fflush(stderr);
+                shown = true;
+            }
+            if (shown) {
+                std::fprintf(stderr, "\r\033[K");
+                std::fflush(stderr);
+            }
+        });
+    }
+    ~ProgressLine() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+int runFit(const FitOptions& options) {
+    std::unique_ptr<std::FILE, FileCloser> outputFile;
+    if (!options.output.empty() && options.output != "-") {
+        outputFile.reset(std::fopen(options.output.c_str(), "wb"));
+        if (!outputFile) {
+            fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
+            return exitBadInput;
+        }
+    }
+    sectfit::WorkPool pool(sectfit::threadCountFromEnvironment());
+    std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
+    std::atomic<std::size_t> done{0};
+    std::vector<FileResults> files;
+    {
+        const ProgressLine progress(dataSetCount(reads), done);
+        files = analyseFiles(std::move(reads), options.analysis, pool, done);
+    }
+    const FitReport run = fitReport(files, options.format);
+    for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
+    std::FILE* out = outputFile ? outputFile.get() : stdout;
+    std::fwrite(run.output.data(), 1, run.output.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        fmt::print(stderr, "strain: {}: cannot be written: {}\n",
+                   outputFile ? options.output : std::string("standard output"), std::strerror(errno));
+        return exitBadInput;
+    }
+    return run.exitStatus;
+}
+
+int runCheck(const std::vector<std::string>& files, InputFormat format) {
+    int status = exitSuccess;
+    for (const std::string& file : files) {
+        const ReadResult read = readInput(file, format);
+        for (const Problem& p : read.problems) fmt::print(stderr, "{}\n", problemMessage(p));
+        std::size_t sections = 0;
+        for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
+        const std::size_t n = read.problems.size();
+        fmt::print("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
+                   read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
+                   n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
+        if (n > 0) status = exitBadInput;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
 void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
-    fit->callback([&action] { action = [] { return static_cast<int>(exitUsage); }; });
+    auto options = std::make_shared<FitOptions>();
+    addFileOptions(*fit, options->files, options->input);
+    fit->add_option("--errors", options->analysis.errors,
+                    "Error estimates: none, or trials (each rake and ratio moved by its stated error)")
+        ->transform(CLI::CheckedTransformer(errorMethods, CLI::ignore_case))
+        ->default_str("none");
+    fit->add_option("--format", options->format, "Output format: text, csv or json")
+        ->transform(CLI::CheckedTransformer(outputFormats, CLI::ignore_case))
+        ->default_str("text");
+    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output");
+    fit->callback([&action, options] { action = [options] { return runFit(*options); }; });
 }
 
 void addCheckCommand(CLI::App& app, CommandAction& action) {
     auto* check = app.add_subcommand("check", "Read and validate data files without analysing them.");
-    check->callback([&action] { action = [] { return static_cast<int>(exitUsage); }; });
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto format = std::make_shared<InputFormat>(InputFormat::automatic);
+    addFileOptions(*check, *files, *format);
+    check->callback([&action, files, format] { action = [files, format] { return runCheck(*files, *format); }; });
 }
 
 }  // namespace strain

@@ -23,9 +23,11 @@ using Section = recio::PlaneSection<double>;
 struct InputDataSet {
     std::string file;                // as named on the command line ("-" for standard input)
     int set = 0;                     // 1-based number within its file
+    std::string label;               // the value of its set column (CSV), else empty
     int line = 0;                    // line of the file where the data set begins
     std::vector<Section> sections;
     std::vector<int> sectionLines;   // line of each section
+    std::string readError;           // why it cannot be analysed as read; empty if it can
 };
 
 // A principal axis: its stretch normalised to constant volume (X Y Z = 1),

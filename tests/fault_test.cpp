@@ -130,20 +130,28 @@ TEST(EndOfInput, ClosedStandardInputReadsAsItsEnd) {
 
 // ---------------------------------------------------------------------------
 
+// A complete run of each program that writes a file, and that file; the
+// programs that read the data file find it in place.
+struct WritingRun {
+    const std::string& exe;
+    const char* file;
+    std::string input;
+
+    void prepare(const ScratchDir& dir) const {
+        if (std::string(file) != "data_for.sfd") dir.writeFile("data_for.sfd", dataFile);
+    }
+};
+const WritingRun writingRuns[] = {
+    {sectinputExe, "data_for.sfd", joined(sectinputAnswers, sectinputAnswers.size())},
+    {sectfitExe, "rslt.sfd", "N\n"},
+    {sectfitExe, "rslt.sfd", "Y\n"},
+    {ovalcastExe, "rslt.elp", joined(ovalcastAnswers, ovalcastAnswers.size())},
+};
+
 TEST(FullDisk, TheReportsOnADeviceThatIsFull) {
-    const struct {
-        const std::string& exe;
-        const char* file;
-        std::string input;
-    } cases[] = {
-        {sectinputExe, "data_for.sfd", joined(sectinputAnswers, sectinputAnswers.size())},
-        {sectfitExe, "rslt.sfd", "N\n"},
-        {sectfitExe, "rslt.sfd", "Y\n"},
-        {ovalcastExe, "rslt.elp", joined(ovalcastAnswers, ovalcastAnswers.size())},
-    };
-    for (const auto& c : cases) {
+    for (const WritingRun& c : writingRuns) {
         ScratchDir dir;
-        if (std::string(c.file) != "data_for.sfd") dir.writeFile("data_for.sfd", dataFile);
+        c.prepare(dir);
         std::filesystem::create_symlink("/dev/full", dir.path() / c.file);
         const auto r = runProgram(c.exe, dir, c.input);
         EXPECT_EQ(r.exitStatus, 1) << c.file;
@@ -166,19 +174,9 @@ std::vector<std::size_t> recordEnds(const std::string& file) {
 // the middle of the next record, which is then taken back. The file always
 // ends with its last complete record; the program reports and exits 1.
 TEST(FullDisk, AtEveryRecordBoundaryTheFileKeepsItsCompleteRecords) {
-    const struct {
-        const std::string& exe;
-        const char* file;
-        std::string input;
-    } cases[] = {
-        {sectinputExe, "data_for.sfd", joined(sectinputAnswers, sectinputAnswers.size())},
-        {sectfitExe, "rslt.sfd", "N\n"},
-        {sectfitExe, "rslt.sfd", "Y\n"},
-        {ovalcastExe, "rslt.elp", joined(ovalcastAnswers, ovalcastAnswers.size())},
-    };
-    for (const auto& c : cases) {
-        const auto runWithLimit = [&c](long limit, ScratchDir& dir) {
-            if (std::string(c.file) != "data_for.sfd") dir.writeFile("data_for.sfd", dataFile);
+    for (const WritingRun& c : writingRuns) {
+        const auto runWithLimit = [&c](long limit, const ScratchDir& dir) {
+            c.prepare(dir);
             RunOptions options;
             options.fileSizeLimit = limit;
             return runProgram(c.exe, dir, c.input, options);
@@ -193,7 +191,8 @@ TEST(FullDisk, AtEveryRecordBoundaryTheFileKeepsItsCompleteRecords) {
                 if (limit == 0) continue;  // 0 is no limit
                 ScratchDir dir;
                 const auto r = runWithLimit(static_cast<long>(limit), dir);
-                const std::string where = std::string(c.file) + " " + c.input.substr(0, 2) + " limit " + std::to_string(limit);
+                const std::string where =
+                    std::string(c.file) + " " + c.input.substr(0, 2) + " limit " + std::to_string(limit);
                 EXPECT_EQ(r.exitStatus, 1) << where;
                 EXPECT_TRUE(endsWith(r.console, report("Device full", c.file, "1108, Status  0008")))
                     << where << "\n" << showBytes(r.console);

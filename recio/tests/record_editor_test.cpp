@@ -90,6 +90,13 @@ TEST(FormattedOutput, FewerValuesThanFieldItemsEndAtTheNextField) {
     EXPECT_EQ(formatted(format, {}), Records{" a"});
 }
 
+// The checked calls of recio/record_io.hpp never give an item a value of
+// another kind; the editor itself still prints something for it.
+TEST(FormattedOutput, AValueOfAnotherKindThanItsItem) {
+    constexpr Format format{"(i3,f6.2,a2,i3)"};
+    EXPECT_EQ(formatted(format, {2.5, 7L, 1L, 4.0F}), Records{"***  7.00  ***"});
+}
+
 // ---------------------------------------------------------------------------
 // List-directed output.
 

@@ -1,0 +1,72 @@
+#include "strain/fit_run.hpp"
+
+#include <fmt/core.h>
+
+#include "strain/command.hpp"
+#include "strain/report.hpp"
+
+namespace strain {
+
+std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+                                  sectfit::WorkPool& pool) {
+    std::vector<ReadResult> reads(files.size());
+    pool.forEach(files.size(), [&](std::size_t i, std::size_t) { reads[i] = readInput(files[i], format); });
+    return reads;
+}
+
+std::size_t dataSetCount(const std::vector<ReadResult>& reads) {
+    std::size_t n = 0;
+    for (const ReadResult& r : reads) n += r.dataSets.size();
+    return n;
+}
+
+std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const AnalysisOptions& options,
+                                      sectfit::WorkPool& pool, std::atomic<std::size_t>& done) {
+    std::vector<FileResults> files(reads.size());
+    // Every data set of every file as one loop, so that one large file is
+    // shared among the workers as well as many small ones.
+    std::vector<std::pair<std::size_t, std::size_t>> work;
+    for (std::size_t f = 0; f < reads.size(); ++f) {
+        files[f].read = std::move(reads[f]);
+        files[f].results.resize(files[f].read.dataSets.size());
+        for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
+    }
+    pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
+        const auto [f, s] = work[i];
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], options);
+        done.fetch_add(1, std::memory_order_relaxed);
+    });
+    return files;
+}
+
+FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) {
+    FitReport report;
+    std::vector<DataSetResult> all;
+    if (format == OutputFormat::csv) report.output = csvHeader();
+    for (const FileResults& file : files) {
+        for (const Problem& p : file.read.problems) {
+            report.messages.push_back(problemMessage(p));
+            if (p.severity == Severity::error) report.exitStatus = exitBadInput;
+        }
+        for (const DataSetResult& r : file.results) {
+            const InputDataSet& in = r.input;
+            if (r.status != Status::analysed) {
+                report.exitStatus = exitBadInput;
+                report.messages.push_back(problemMessage(
+                    {in.file, in.line, Severity::error,
+                     fmt::format("data set {} {}: {}", in.set,
+                                 r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
+                                 r.reason)}));
+            }
+            switch (format) {
+                case OutputFormat::text: report.output += textReport(r); break;
+                case OutputFormat::csv: report.output += csvRow(r); break;
+                case OutputFormat::json: all.push_back(r); break;
+            }
+        }
+    }
+    if (format == OutputFormat::json) report.output = jsonText(jsonDocument(all));
+    return report;
+}
+
+}  // namespace strain

@@ -1,0 +1,260 @@
+// The analysis of a data set against values worked out by formula: a data
+// set cut exactly from a 3 : 2 : 1 ellipsoid in a known attitude, the shape
+// values where they lose their meaning, the data sets that are not analysed
+// or give no ellipsoid, and the same results from CSV as from the fixed
+// columns.
+#include "strain/analysis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "strain/input.hpp"
+#include "strain/report.hpp"
+#include "strain/tests/example_file.hpp"
+
+namespace strain {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double degree = pi / 180.0;
+
+using testing::exampleFile;
+
+InputDataSet exampleDataSet(int k) {
+    const ReadResult r = readSectionalData("data_for.sfd", exampleFile());
+    EXPECT_TRUE(r.problems.empty());
+    return r.dataSets.at(static_cast<std::size_t>(k - 1));
+}
+
+// The unit vector of the line at `rake` in the plane (dip direction, dip),
+// from the strike direction towards down-dip; and the plane's upward pole.
+Vector3 lineInPlane(double dipDirection, double dip, double rake) {
+    const double a = dipDirection * degree;
+    const double d = dip * degree;
+    const double r = rake * degree;
+    const Vector3 strike{std::sin(a - pi / 2), std::cos(a - pi / 2), 0.0};
+    const Vector3 downDip{std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), -std::sin(d)};
+    return {std::cos(r) * strike[0] + std::sin(r) * downDip[0], std::cos(r) * strike[1] + std::sin(r) * downDip[1],
+            std::cos(r) * strike[2] + std::sin(r) * downDip[2]};
+}
+Vector3 upwardPole(double dipDirection, double dip) {
+    return {std::sin(dip * degree) * std::sin(dipDirection * degree),
+            std::sin(dip * degree) * std::cos(dipDirection * degree), std::cos(dip * degree)};
+}
+
+TEST(Analysis, SectionsCutExactlyFromA321EllipsoidGiveItBack) {
+    // examples/data_for.sfd, data set 1: five planes cut from semi-axes
+    // 3 : 2 : 1, principal plane dipping 40 towards 120, X at rake 25,
+    // ratios and rakes to six decimals, errors 0.
+    const DataSetResult r = analyseDataSet(exampleDataSet(1), {});
+    ASSERT_EQ(r.status, Status::analysed) << r.reason;
+
+    // Stretches at constant volume.
+    const double unit = std::cbrt(6.0);
+    const double lengths[] = {3.0 / unit, 2.0 / unit, 1.0 / unit};
+    // Directions by hand: X in the plane at rake 25, Z the pole, Y = Z x X;
+    // each turned to point down.
+    const Vector3 x = lineInPlane(120, 40, 25);
+    const Vector3 z = upwardPole(120, 40);
+    const Vector3 y = cross(z, x);
+    const auto down = [](const Vector3& v) { return v[2] > 0 ? Vector3{-v[0], -v[1], -v[2]} : v; };
+    const Vector3 directions[] = {down(x), down(y), down(z)};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Vector3& v = directions[k];
+        EXPECT_NEAR(r.axes[k].length, lengths[k], 1e-6);
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(r.axes[k].cosines[c], v[c], 1e-6);
+        double trend = std::atan2(v[0], v[1]) / degree;
+        if (trend < 0) trend += 360;
+        EXPECT_NEAR(r.axes[k].line.trend, trend, 1e-4);
+        EXPECT_NEAR(r.axes[k].line.plunge, std::asin(-v[2]) / degree, 1e-4);
+    }
+    EXPECT_NEAR(r.axes[2].line.trend, 300.0, 1e-4);  // the pole of a plane dipping towards 120
+    EXPECT_NEAR(r.axes[2].line.plunge, 50.0, 1e-4);
+    EXPECT_NEAR(r.principalPlane.dipDirection, 120.0, 1e-4);
+    EXPECT_NEAR(r.principalPlane.strike, 30.0, 1e-4);
+    EXPECT_NEAR(r.principalPlane.dip, 40.0, 1e-4);
+    EXPECT_NEAR(r.rake, 25.0, 1e-4);
+
+    EXPECT_NEAR(r.shape.rxy, 1.5, 1e-6);
+    EXPECT_NEAR(r.shape.ryz, 2.0, 1e-6);
+    EXPECT_NEAR(r.shape.rxz, 3.0, 1e-6);
+    ASSERT_TRUE(r.shape.flinnK && r.shape.lode);
+    EXPECT_NEAR(*r.shape.flinnK, 0.5, 1e-6);
+    EXPECT_NEAR(*r.shape.lode, (2 * std::log(2.0) - std::log(3.0)) / std::log(3.0), 1e-6);
+    EXPECT_NEAR(*r.shape.lode, 0.2619, 1e-4);
+    const double l15 = std::log(1.5), l2 = std::log(2.0), l3 = std::log(3.0);
+    EXPECT_NEAR(r.shape.octahedralShearStrain, std::sqrt(l15 * l15 + l2 * l2 + l3 * l3) / std::sqrt(3.0), 1e-6);
+    EXPECT_NEAR(r.shape.octahedralShearStrain, 0.7856, 1e-4);
+    double sum = 0;
+    for (const double l : lengths) sum += std::log(l) * std::log(l);
+    EXPECT_NEAR(r.shape.jelinekP, std::exp(std::sqrt(2 * sum)), 1e-6);
+
+    // Every section is met to the rounding of its six decimals.
+    ASSERT_EQ(r.misfit.size(), 5U);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const SectionMisfit& m = r.misfit[i];
+        EXPECT_NEAR(m.predictedRatio, r.input.sections[i].eRatio, 1e-6);
+        EXPECT_NEAR(m.ratioResidual, 0.0, 1e-6);
+        EXPECT_NEAR(m.rakeResidual, 0.0, 1e-5);
+        EXPECT_FALSE(m.ratioNormalised || m.rakeNormalised);  // no stated errors
+        EXPECT_FALSE(m.flagged);
+    }
+    EXPECT_FALSE(r.fit.chiSquare);
+    EXPECT_EQ(r.fit.degreesOfFreedom, 5);
+    EXPECT_LT(r.fit.rmsEquationResidual, 1e-6);
+}
+
+TEST(Analysis, MisfitDividesEachResidualByItsErrorAndFlagsThoseAbove3) {
+    InputDataSet set = exampleDataSet(1);
+    set.sections[1].ratioError = 0.1;
+    set.sections[1].eRatio += 1.0;  // 10 errors off: flagged even after the fit gives way
+    set.sections[2].rakeError = 0.5;
+    set.sections[2].rake -= 160.0;  // 20 degrees as an axial difference
+    const DataSetResult r = analyseDataSet(set, {});
+    ASSERT_EQ(r.status, Status::analysed);
+    const SectionMisfit& ratioOff = r.misfit[1];
+    ASSERT_TRUE(ratioOff.ratioNormalised);
+    EXPECT_NEAR(ratioOff.ratioResidual, set.sections[1].eRatio - ratioOff.predictedRatio, 1e-15);
+    EXPECT_NEAR(*ratioOff.ratioNormalised, ratioOff.ratioResidual / 0.1, 1e-12);
+    EXPECT_TRUE(ratioOff.flagged) << *ratioOff.ratioNormalised;
+    const SectionMisfit& rakeOff = r.misfit[2];
+    ASSERT_TRUE(rakeOff.rakeNormalised);
+    EXPECT_GT(rakeOff.rakeResidual, -90.0);
+    EXPECT_LE(rakeOff.rakeResidual, 90.0);
+    EXPECT_NEAR(std::remainder(rakeOff.predictedRake + rakeOff.rakeResidual - set.sections[2].rake, 180.0), 0.0, 1e-9);
+    EXPECT_TRUE(rakeOff.flagged) << *rakeOff.rakeNormalised;
+    ASSERT_TRUE(r.fit.chiSquare);
+    EXPECT_NEAR(*r.fit.chiSquare,
+                *ratioOff.ratioNormalised * *ratioOff.ratioNormalised + *rakeOff.rakeNormalised * *rakeOff.rakeNormalised,
+                1e-12);
+    EXPECT_FALSE(r.misfit[0].flagged || r.misfit[3].flagged || r.misfit[4].flagged);
+}
+
+TEST(Analysis, TrialsGiveTheAnglesOfTheTrialAxesAndTheRangesOfTheShape) {
+    // Errors of 0: every trial is the fit itself.
+    const DataSetResult exact = analyseDataSet(exampleDataSet(1), {ErrorMethod::trials});
+    const auto* none = std::get_if<TrialErrors>(&exact.errors);
+    ASSERT_NE(none, nullptr);
+    for (const double angle : none->largestAxisAngle) EXPECT_LT(angle, 1e-6);
+    ASSERT_TRUE(none->shapeRanges.rxy && none->shapeRanges.lode);
+    EXPECT_NEAR(none->shapeRanges.rxy->low, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.rxy->high, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.lode->low, *exact.shape.lode, 1e-9);
+    EXPECT_NEAR(none->shapeRanges.lode->high, *exact.shape.lode, 1e-9);
+
+    // Measured data with their errors.
+    const DataSetResult measured = analyseDataSet(exampleDataSet(2), {ErrorMethod::trials});
+    const auto* t = std::get_if<TrialErrors>(&measured.errors);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->errorPlus, measured.legacy.errorPlus);
+    EXPECT_EQ(t->errorMinus, measured.legacy.errorMinus);
+    // The angle between two poles is at least the difference of their
+    // dips, and the largest of the dip differences is sectfit's dip range.
+    const double dipRange = std::max(t->errorPlus[3], -t->errorMinus[3]);
+    EXPECT_GT(dipRange, 0.1);
+    EXPECT_GE(t->largestAxisAngle[2], dipRange * (1 - 1e-6));
+    for (const auto& range : {t->shapeRanges.rxy, t->shapeRanges.ryz, t->shapeRanges.flinnK, t->shapeRanges.lode,
+                              t->shapeRanges.octahedralShearStrain, t->shapeRanges.jelinekP}) {
+        ASSERT_TRUE(range);
+        EXPECT_LT(range->low, range->high);
+    }
+}
+
+TEST(Shape, ValuesWithoutMeaningAreEmpty) {
+    struct Case {
+        double x, y, z;
+        std::optional<double> k, lode;
+        double shear;
+    };
+    const double l4 = std::log(4.0);
+    const Case cases[] = {
+        {2, 1, 0.5, 1.0, 0.0, std::sqrt(6.0) * std::log(2.0) / std::sqrt(3.0)},  // plane strain
+        {4, 1, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},      // prolate: Ryz = 1
+        {2, 2, 0.25, 0.0, 1.0, std::sqrt(2.0) * std::log(8.0) / std::sqrt(3.0)},  // oblate: Rxy = 1
+        {1, 1, 1, std::nullopt, std::nullopt, 0.0},                               // a sphere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Shape s = shapeOf(c.x, c.y, c.z);
+        EXPECT_EQ(s.flinnK.has_value(), c.k.has_value());
+        if (c.k && s.flinnK) {
+            EXPECT_NEAR(*s.flinnK, *c.k, 1e-15);
+        }
+        EXPECT_EQ(s.lode.has_value(), c.lode.has_value());
+        if (c.lode && s.lode) {
+            EXPECT_NEAR(*s.lode, *c.lode, 1e-15);
+        }
+        EXPECT_NEAR(s.octahedralShearStrain, c.shear, 1e-15);
+    }
+    EXPECT_EQ(shapeOf(1, 1, 1).jelinekP, 1.0);
+}
+
+TEST(Analysis, DataSetsThatCannotBeAnalysedOrGiveNoEllipsoidSaySo) {
+    const InputDataSet sound = exampleDataSet(1);
+    InputDataSet twoSections = sound;
+    twoSections.sections.resize(2);
+    InputDataSet zeroRatio = sound;
+    zeroRatio.sections[3].eRatio = 0.0;
+    InputDataSet unread = sound;
+    unread.readError = "ratio '2.2x' is not a number";
+    // Inconsistent ratios and rakes whose best quadric is a hyperboloid.
+    InputDataSet hyperboloid = sound;
+    hyperboloid.sections = {{30, 40, 5, 0.1, 10, 5}, {70, 200, 1.1, 0.1, 80, 5}, {55, 310, 4, 0.1, 170, 5},
+                            {80, 120, 6, 0.1, 95, 5}};
+    struct Case {
+        const InputDataSet& set;
+        Status status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {twoSections, Status::notAnalysed, "2 sections: at least 3 are needed"},
+        {zeroRatio, Status::notAnalysed, "section 4 has a ratio of 0"},
+        {unread, Status::notAnalysed, "ratio '2.2x' is not a number"},
+        {hyperboloid, Status::notEllipsoid, "the fitted quadric is not positive definite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const DataSetResult r = analyseDataSet(c.set, {ErrorMethod::trials});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_TRUE(r.misfit.empty());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(r.errors));
+        // Neither a shape nor axes in any report.
+        const auto j = toJson(r);
+        EXPECT_TRUE(j["shape"].is_null() && j["axes"].is_null() && j["principalPlane"].is_null());
+        EXPECT_EQ(j["tensor"].is_null(), c.status == Status::notAnalysed);
+    }
+}
+
+// The JSON of a result without where it was read from.
+nlohmann::ordered_json withoutOrigin(const DataSetResult& r) {
+    nlohmann::ordered_json j = toJson(r);
+    for (const char* key : {"file", "label", "line"}) j.erase(key);
+    for (auto& s : j["sections"]) s.erase("line");
+    return j;
+}
+
+TEST(Analysis, CsvAndFixedColumnsOfTheSameDataGiveTheSameResults) {
+    const std::string csv =
+        "set,dip,dip_direction,ratio,ratio_error,rake,rake_error\n"
+        "1,30,40,2.197918,0,110.478222,0\n1,70,200,1.939488,0,41.484309,0\n1,55,310,2.848029,0,173.37138,0\n"
+        "1,80,120,2.040788,0,5.62952,0\n1,15,255,2.06931,0,40.064769,0\n"
+        "2,25,15,2.57,.1,129,5\n2,65,140,1.87,.1,18.5,5\n2,45,180,1.48,.15,58,4\n2,75,250,1.94,.15,25.5,6\n"
+        "2,35,330,2.89,.1,164,5\n2,85,45,1.92,.12,137.5,4\n";
+    const ReadResult fromCsv = readCsv("f.csv", csv);
+    const ReadResult fromFile = readSectionalData("data_for.sfd", exampleFile());
+    ASSERT_TRUE(fromCsv.problems.empty());
+    ASSERT_EQ(fromCsv.dataSets.size(), fromFile.dataSets.size());
+    for (std::size_t k = 0; k < fromFile.dataSets.size(); ++k) {
+        const AnalysisOptions trials{ErrorMethod::trials};
+        EXPECT_EQ(withoutOrigin(analyseDataSet(fromCsv.dataSets[k], trials)).dump(),
+                  withoutOrigin(analyseDataSet(fromFile.dataSets[k], trials)).dump());
+    }
+}
+
+}  // namespace
+}  // namespace strain
