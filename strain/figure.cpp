@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace strain::figure {
@@ -142,6 +143,14 @@ std::string trendAndPlunge(double trend, double plunge) {
         t = "0";
     }
     return fmt::format("{:0>3}/{:0>2}", t, rounded(plunge, 0));
+}
+
+std::string shownName(const std::string& file) {
+    if (file == "-") {
+        return "standard input";
+    }
+    const std::string name = std::filesystem::path(file).filename().string();
+    return name.empty() ? file : name;
 }
 
 double textWidth(std::string_view text, double fontSize) {

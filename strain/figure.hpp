@@ -99,6 +99,10 @@ private:
 // A line as a legend gives it: trend/plunge in whole degrees, "046/30".
 [[nodiscard]] std::string trendAndPlunge(double trend, double plunge);
 
+// A data file as a plot names it: its name without the directories, or
+// "standard input" for "-".
+[[nodiscard]] std::string shownName(const std::string& file);
+
 // The width of `text` at `fontSize`, estimated for a sans-serif font.
 [[nodiscard]] double textWidth(std::string_view text, double fontSize);
 

@@ -17,6 +17,7 @@
 #include "sectfit/work_pool.hpp"
 #include "strain/analysis.hpp"
 #include "strain/command.hpp"
+#include "strain/command_options.hpp"
 #include "strain/fit_run.hpp"
 #include "strain/input.hpp"
 #include "strain/report.hpp"
@@ -32,15 +33,6 @@ const std::map<std::string, ErrorMethod> errorMethods = {{"none", ErrorMethod::n
 
 const std::map<std::string, OutputFormat> outputFormats = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
-
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
-    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
-                                      "standard input")
-        ->required();
-    command.add_option("--input", format, "Format of the files: auto (by the name), sfd or csv")
-        ->transform(CLI::CheckedTransformer(inputFormats, CLI::ignore_case))
-        ->default_str("auto");
-}
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
 // on, when standard error is a terminal; clears it at the end.
@@ -135,14 +127,27 @@ int runCheck(const std::vector<std::string>& files, InputFormat format) {
 
 }  // namespace
 
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
+    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
+                                      "standard input")
+        ->required();
+    command.add_option("--input", format, "Format of the files: auto (by the name), sfd or csv")
+        ->transform(CLI::CheckedTransformer(inputFormats, CLI::ignore_case))
+        ->default_str("auto");
+}
+
+void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
+    command.add_option("--errors", analysis.errors,
+                       "Error estimates: none, or trials (each rake and ratio moved by its stated error)")
+        ->transform(CLI::CheckedTransformer(errorMethods, CLI::ignore_case))
+        ->default_str("none");
+}
+
 void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    fit->add_option("--errors", options->analysis.errors,
-                    "Error estimates: none, or trials (each rake and ratio moved by its stated error)")
-        ->transform(CLI::CheckedTransformer(errorMethods, CLI::ignore_case))
-        ->default_str("none");
+    addErrorOptions(*fit, options->analysis);
     fit->add_option("--format", options->format, "Output format: text, csv or json")
         ->transform(CLI::CheckedTransformer(outputFormats, CLI::ignore_case))
         ->default_str("text");

@@ -47,7 +47,7 @@ std::string errorsNote(std::span<const DataSetResult> results) {
 }
 
 std::string labelOf(const DataSetResult& r) {
-    return fmt::format("{}:{}", r.input.file == "-" ? "stdin" : r.input.file, r.input.set);
+    return fmt::format("{}:{}", figure::shownName(r.input.file), r.input.set);
 }
 
 // "data_for.sfd" for one file, "3 files" for more.
@@ -58,7 +58,7 @@ std::string filesNote(std::span<const DataSetResult> results) {
     }
     const std::string sets = fmt::format("{} data set{}", results.size(), results.size() == 1 ? "" : "s");
     if (files.size() == 1) {
-        return fmt::format("{} of {}", sets, *files.begin() == "-" ? "standard input" : *files.begin());
+        return fmt::format("{} of {}", sets, figure::shownName(*files.begin()));
     }
     return fmt::format("{} of {} files", sets, files.size());
 }

@@ -221,7 +221,7 @@ std::optional<Cones> conesOf(const ErrorEstimate& errors) {
                      fmt::format("{:g} % confidence cone", 100.0 * mc->confidence), mc->confidence};
     }
     if (const auto* trials = std::get_if<TrialErrors>(&errors)) {
-        return Cones{trials->largestAxisAngle, "trial-cone", "largest deviation of the trials", 0.0};
+        return Cones{trials->largestAxisAngle, "trial-cone", "largest trial deviation", 0.0};
     }
     return std::nullopt;
 }
@@ -246,8 +246,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     constexpr std::size_t legendRows = 4;
     const double legendTop = netCentre.y + netRadius + 26.0;
     const double height = legendTop + figure::legendHeight(legendRows) + 8.0;
-    const std::string title = fmt::format("{}, data set {}", result.input.file == "-" ? "standard input" : result.input.file,
-                                          result.input.set);
+    const std::string title = fmt::format("{}, data set {}", figure::shownName(result.input.file), result.input.set);
     const std::string subtitle =
         fmt::format("Equal-area net, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
     svg::Document doc = figure::page(height, title, subtitle);
@@ -398,7 +397,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
                            {{"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
                            {figure::MarkerShape::circle, 0.8 * axisMarkerSize}});
     }
-    figure::legend(doc, {24.0, legendTop}, 160.0, legendRows, entries);
+    figure::legend(doc, {12.0, legendTop}, 170.0, legendRows, entries);
     return doc.finish();
 }
 
