@@ -1,6 +1,7 @@
 // strain fit and strain check.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,6 +34,24 @@ const std::map<std::string, ErrorMethod> errorMethods = {{"none", ErrorMethod::n
 
 const std::map<std::string, OutputFormat> outputFormats = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
+
+// An option whose value is one of the names of `choices` (in any case);
+// `target` gets the choice named.
+template <class Choice>
+CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& target,
+                       const std::map<std::string, Choice>& choices, const std::string& description) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : choices) names.push_back(key);
+    std::string shown;
+    for (const auto& [key, value] : choices) {
+        if (value == target) shown = key;
+    }
+    return command
+        .add_option_function<std::string>(
+            name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
+        ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
+        ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
+}
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
 // on, when standard error is a terminal; clears it at the end.
@@ -130,17 +149,15 @@ int runCheck(const std::vector<std::string>& files, InputFormat format) {
 void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
     command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
                                       "standard input")
-        ->required();
-    command.add_option("--input", format, "Format of the files: auto (by the name), sfd or csv")
-        ->transform(CLI::CheckedTransformer(inputFormats, CLI::ignore_case))
-        ->default_str("auto");
+        ->required()
+        ->option_text("...");
+    addChoice(command, "--input", format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
 void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
-    command.add_option("--errors", analysis.errors,
-                       "Error estimates: none, or trials (each rake and ratio moved by its stated error)")
-        ->transform(CLI::CheckedTransformer(errorMethods, CLI::ignore_case))
-        ->default_str("none");
+    addChoice(command, "--errors", analysis.errors, errorMethods,
+              "Error estimates: none, or trials (each rake and ratio moved by its stated error, as sectfit does)");
 }
 
 void addFitCommand(CLI::App& app, CommandAction& action) {
@@ -148,10 +165,9 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
     addErrorOptions(*fit, options->analysis);
-    fit->add_option("--format", options->format, "Output format: text, csv or json")
-        ->transform(CLI::CheckedTransformer(outputFormats, CLI::ignore_case))
-        ->default_str("text");
-    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output");
+    addChoice(*fit, "--format", options->format, outputFormats, "Output format");
+    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
+        ->option_text("FILE");
     fit->callback([&action, options] { action = [options] { return runFit(*options); }; });
 }
 
