@@ -96,6 +96,21 @@ svg::Document page(double height, std::string_view title, std::string_view subti
     return document;
 }
 
+void openLabelGroup(svg::Document& document, std::string_view id, double fontSize, std::string_view colour, double halo,
+                    bool bold) {
+    svg::Attributes attributes{{"id", std::string(id)},
+                               {"font-size", number(fontSize)},
+                               {"fill", std::string(colour)},
+                               {"stroke", "#FFFFFF"},
+                               {"stroke-width", number(halo, 1)},
+                               {"stroke-linejoin", "round"},
+                               {"paint-order", "stroke"}};
+    if (bold) {
+        attributes.push_back({"font-weight", "bold"});
+    }
+    document.open("g", attributes);
+}
+
 double legendHeight(std::size_t rows) { return static_cast<double>(rows) * legendRowHeight; }
 
 void legend(svg::Document& document, Point topLeft, double columnWidth, std::size_t rows,

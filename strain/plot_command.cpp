@@ -180,16 +180,21 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
     addErrorOptions(*command, options->analysis);
-    command->add_option("-o,--output", options->output,
-                        "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output");
+    command
+        ->add_option("-o,--output", options->output,
+                     "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
+        ->option_text("OUT");
     command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch")
         ->check(CLI::Range(10.0, 1200.0))
-        ->default_str("150");
+        ->option_text("N  (default 150)");
     if (diagram == Diagram::stereonet) {
-        command->get_option("FILE")->expected(1);
+        command->get_option("FILE")
+            ->expected(1)
+            ->option_text("")
+            ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
         command->add_option("--set", options->set, "The data set of the file to plot, from 1")
             ->check(CLI::Range(1, 999))
-            ->default_str("1");
+            ->option_text("K  (default 1)");
         command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
     }
     if (diagram == Diagram::flinn) {

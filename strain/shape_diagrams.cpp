@@ -138,13 +138,7 @@ void drawLabels(svg::Document& doc, std::span<const DataSetResult> results, cons
     for (const Point& p : at) {
         placer.addPoint(p, pointSize / 2.0);
     }
-    doc.open("g", {{"id", "data-set-labels"},
-                   {"font-size", number(figure::smallTextSize)},
-                   {"fill", std::string(figure::colour::black)},
-                   {"stroke", "#FFFFFF"},
-                   {"stroke-width", "2.5"},
-                   {"stroke-linejoin", "round"},
-                   {"paint-order", "stroke"}});
+    figure::openLabelGroup(doc, "data-set-labels", figure::smallTextSize, figure::colour::black, 2.5);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::string text = labelOf(results[i]);
         const Point origin = placer.place(at[i], pointSize / 2.0, text, figure::smallTextSize);

@@ -341,14 +341,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
         placer.addPoint(onPage(planeFrame(s.dip, s.dipDirection).normal), dataMarkerSize / 2.0);
         placer.addPoint(onPage(lineAtRake(s.dip, s.dipDirection, s.rake)), dataMarkerSize / 2.0);
     }
-    doc.open("g", {{"id", "axis-labels"},
-                   {"font-size", number(figure::titleSize)},
-                   {"font-weight", "bold"},
-                   {"fill", std::string(figure::colour::black)},
-                   {"stroke", "#FFFFFF"},
-                   {"stroke-width", "3"},
-                   {"stroke-linejoin", "round"},
-                   {"paint-order", "stroke"}});
+    figure::openLabelGroup(doc, "axis-labels", figure::titleSize, figure::colour::black, 3.0, true);
     for (std::size_t k = 0; k < 3; ++k) {
         const Point at = placer.place(axisPoints[k], axisMarkerSize / 2.0 + 1.0, axisNames[k], figure::titleSize);
         doc.element("text", {{"class", "axis-label"},
@@ -359,13 +352,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     }
     doc.close();
     // The number of each section beside its pole.
-    doc.open("g", {{"id", "pole-labels"},
-                   {"font-size", number(sectionNumberSize)},
-                   {"fill", std::string(figure::colour::blue)},
-                   {"stroke", "#FFFFFF"},
-                   {"stroke-width", "2"},
-                   {"stroke-linejoin", "round"},
-                   {"paint-order", "stroke"}});
+    figure::openLabelGroup(doc, "pole-labels", sectionNumberSize, figure::colour::blue, 2.0);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const std::string text = std::to_string(i + 1);
         const Point at = placer.place(onPage(planeFrame(sections[i].dip, sections[i].dipDirection).normal),
