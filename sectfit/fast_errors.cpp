@@ -218,6 +218,12 @@ void DistinctTrials::addProducts(Sums& sums, int begin, int end) const {
 }
 
 std::optional<Differences> DistinctTrials::evaluate(int k) const {
+    const std::optional<Axes> trial = axes(k);
+    if (!trial) return std::nullopt;
+    return differencesOf(*trial, reported_);
+}
+
+std::optional<Axes> DistinctTrials::axes(int k) const {
     const Distinct& t = distinct_[at(k)];
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(t.ratio)) return std::nullopt;
@@ -228,9 +234,7 @@ std::optional<Differences> DistinctTrials::evaluate(int k) const {
     for (int c = 0; c < parameterCount; ++c) {
         for (int q = 0; q < parameterCount; ++q) response(q, c) = sums[at(c * parameterCount + q)];
     }
-    const std::optional<Axes> axes = trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
-    if (!axes) return std::nullopt;
-    return differencesOf(*axes, reported_);
+    return trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
 }
 
 ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool) {

@@ -46,6 +46,9 @@ public:
     // The differences of distinct trial k, as TrialEvaluator gives them for
     // each trial that it is.
     [[nodiscard]] std::optional<Differences> evaluate(int k) const;
+    // The axes of distinct trial k on which those differences are taken, as
+    // TrialEvaluator::trialAxes gives them.
+    [[nodiscard]] std::optional<Axes> axes(int k) const;
 
 private:
     // A section's value (option 0) and the distinct values the trials move

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "sectfit/work_pool.hpp"
 #include "strain/results.hpp"
 
 namespace strain {
@@ -20,6 +21,9 @@ enum class ErrorMethod {
 
 struct AnalysisOptions {
     ErrorMethod errors = ErrorMethod::none;
+    // The workers that share the trials of a data set; none: the calling
+    // thread alone.
+    sectfit::WorkPool* pool = nullptr;
 };
 
 // A divided residual above this flags its section.

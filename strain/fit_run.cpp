@@ -31,9 +31,11 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
         files[f].results.resize(files[f].read.dataSets.size());
         for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
     }
+    AnalysisOptions shared = options;
+    shared.pool = &pool;
     pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
         const auto [f, s] = work[i];
-        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], options);
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], shared);
         done.fetch_add(1, std::memory_order_relaxed);
     });
     return files;
