@@ -8,6 +8,14 @@
 #include "fuzz/fuzz_support.hpp"
 #include "sectfit/driver.hpp"
 
+// The error ranges run on a pool of two workers (unless the environment
+// says otherwise): threads at work under the sanitizers, without starting
+// one per core for every input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("STRAIN_THREADS", "2", 0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzsupport::Scratch scratch;
     const std::string file(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,8 @@
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
 #include "sectfit/analysis.hpp"
+#include "sectfit/fast_errors.hpp"
+#include "sectfit/work_pool.hpp"
 
 namespace sectfit {
 
@@ -78,8 +80,9 @@ void writeResultBlock(const EllipsoidFit& result) {
 
 // Data set k: its heading, its sections, and its result block. A data set
 // larger than the arrays stops the program; one with a section of axial
-// ratio 0 gets a warning instead of a result block.
-void reportDataSet(int k, bool errorsWanted) {
+// ratio 0 gets a warning instead of a result block. The error ranges are
+// computed when there is a pool to share their trials.
+void reportDataSet(int k, WorkPool* errorPool) {
     recio::writeListed(consoleUnit, dataSetTextBefore, k, dataSetTextAfter);
     recio::writeListed(reportUnit);
     recio::writeListed(reportUnit, dataSetHeadingText, k);
@@ -98,7 +101,8 @@ void reportDataSet(int k, bool errorsWanted) {
         recio::writeListed(reportUnit, zeroRatioText, *zero);
         return;
     }
-    writeResultBlock(analyseDataSet(sections, errorsWanted));
+    writeResultBlock(errorPool != nullptr ? analyseDataSetWithErrors(sections, *errorPool)
+                                          : analyseDataSet(sections, false));
 }
 
 }  // namespace
@@ -114,7 +118,12 @@ void analyseSections() {
     const std::int16_t setCount = recio::readCount();
     recio::writeListed(consoleUnit, setCountTextBefore, setCount, setCountTextAfter);
 
-    for (int k = 1; k <= setCount; ++k) reportDataSet(k, errorsWanted);
+    // One pool for the whole run: starting threads for every data set would
+    // cost more than the trials of a small one. STRAIN_THREADS=1 keeps it to
+    // this thread.
+    std::optional<WorkPool> errorPool;
+    if (errorsWanted) errorPool.emplace(threadCountFromEnvironment());
+    for (int k = 1; k <= setCount; ++k) reportDataSet(k, errorPool ? &*errorPool : nullptr);
 
     recio::closeUnit(reportUnit);
     recio::closeDataFile();

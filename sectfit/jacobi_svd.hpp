@@ -37,7 +37,30 @@ inline constexpr int sweepLimit = 1000;
 
 }  // namespace svd_detail
 
-template <int MaxRows, int Cols>
+// The threshold decisions of the decomposition as written, on logarithms,
+// with T = log10(e2). Another class that decides alike may stand for it
+// (jacobi_thresholds.hpp).
+class LogarithmTests {
+public:
+    explicit LogarithmTests(double e2) : logE2_(std::log10(e2)) {}
+
+    // x, y != 0: does x * y enter the inner product of two columns?
+    [[nodiscard]] bool keepsProduct(double x, double y) const {
+        return !(std::log10(std::fabs(x)) + std::log10(std::fabs(y)) < logE2_);
+    }
+    // q > 0, r > 0, |p| > 0: is the pair of columns rotated? The last test
+    // says p^2 / (q r) > e2.
+    [[nodiscard]] bool rotates(double p, double q, double r) const {
+        const double logQR = std::log10(q) + std::log10(r);
+        const double logP2 = 2.0 * std::log10(std::fabs(p));
+        return logQR > logE2_ && logP2 > logE2_ && logP2 - logQR > logE2_;
+    }
+
+private:
+    double logE2_;
+};
+
+template <class Tests = LogarithmTests, int MaxRows, int Cols>
 [[nodiscard]] Decomposition<MaxRows, Cols> jacobiSvd(const Matrix<MaxRows, Cols>& matrix) {
     using svd_detail::epsilon;
     const int rows = matrix.rows();
@@ -46,10 +69,10 @@ template <int MaxRows, int Cols>
     auto& a = d.u;
     auto& v = d.v;
 
-    // The square of n * eps, with n * n formed as an integer, and its
-    // logarithm, the threshold of every logarithmic test below.
+    // The square of n * eps, with n * n formed as an integer: the threshold
+    // of the tests on squared norms and squared products.
     const double e2 = static_cast<double>(cols * cols) * epsilon * epsilon;
-    const double logE2 = std::log10(e2);
+    const Tests tests(e2);
 
     for (int i = 0; i < cols; ++i) {
         for (int j = 0; j < cols; ++j) v(i, j) = 0.0;
@@ -73,20 +96,14 @@ template <int MaxRows, int Cols>
                     const double y = a(i, k);
                     if (std::fabs(x) > epsilon) q = x * x + q;
                     if (std::fabs(y) > epsilon) r = y * y + r;
-                    if (x != 0.0 && y != 0.0 && !(std::log10(std::fabs(x)) + std::log10(std::fabs(y)) < logE2)) {
+                    if (x != 0.0 && y != 0.0 && tests.keepsProduct(x, y)) {
                         p = x * y + p;
                     }
                 }
 
                 // Rotate only when both columns are non-negligible and the
                 // cosine of their angle exceeds n * eps in magnitude.
-                bool rotate = q > 0.0 && r > 0.0 && std::fabs(p) > 0.0;
-                if (rotate) {
-                    const double logQR = std::log10(q) + std::log10(r);
-                    const double logP2 = 2.0 * std::log10(std::fabs(p));
-                    rotate = logQR > logE2 && logP2 > logE2 && logP2 - logQR > logE2;
-                }
-                if (!rotate) {
+                if (!(q > 0.0 && r > 0.0 && std::fabs(p) > 0.0 && tests.rotates(p, q, r))) {
                     count = count - 1;
                     continue;
                 }

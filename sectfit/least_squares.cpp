@@ -28,23 +28,10 @@ DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& se
     const int n = sections.size();
     DesignMatrix designMatrix(2 * n, parameterCount);
     for (int m = 0; m < 2 * n; ++m) {
-        Vector3 p;
-        if (m < n) {
-            // End of the long semi-axis: u * shortAxis * eRatio.
-            const auto i = static_cast<std::size_t>(m);
-            const double eRatio = sections[m].eRatio;
-            for (std::size_t k = 0; k < 3; ++k) p[k] = (sectionFrame[i].u[k] * shortAxis[i]) * eRatio;
-        } else {
-            // End of the short semi-axis: v * shortAxis.
-            const auto i = static_cast<std::size_t>(m - n);
-            for (std::size_t k = 0; k < 3; ++k) p[k] = sectionFrame[i].v[k] * shortAxis[i];
-        }
-        designMatrix(m, 0) = p[0] * p[0];
-        designMatrix(m, 1) = p[1] * p[1];
-        designMatrix(m, 2) = p[2] * p[2];
-        designMatrix(m, 3) = p[0] * p[1];
-        designMatrix(m, 4) = p[0] * p[2];
-        designMatrix(m, 5) = p[1] * p[2];
+        const auto i = static_cast<std::size_t>(m < n ? m : m - n);
+        const DesignRow row = m < n ? longAxisRow(sectionFrame[i], shortAxis[i], sections[m].eRatio)
+                                    : shortAxisRow(sectionFrame[i], shortAxis[i]);
+        for (int p = 0; p < parameterCount; ++p) designMatrix(m, p) = row[static_cast<std::size_t>(p)];
     }
     return designMatrix;
 }

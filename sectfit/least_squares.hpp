@@ -14,6 +14,21 @@ namespace sectfit {
 // p1p2, p1p3, p2p3) of its point p; every right-hand side is 1.
 using DesignMatrix = Matrix<maxEquations, parameterCount>;
 
+// One equation: (p1^2, p2^2, p3^2, p1p2, p1p3, p2p3) of a point p.
+using DesignRow = std::array<double, parameterCount>;
+[[nodiscard]] inline DesignRow designRow(const Vector3& p) {
+    return {p[0] * p[0], p[1] * p[1], p[2] * p[2], p[0] * p[1], p[0] * p[2], p[1] * p[2]};
+}
+// The end of the long semi-axis of a section: u * shortAxis * eRatio.
+[[nodiscard]] inline DesignRow longAxisRow(const SectionFrame& frame, double shortAxis, double eRatio) {
+    return designRow({(frame.u[0] * shortAxis) * eRatio, (frame.u[1] * shortAxis) * eRatio,
+                      (frame.u[2] * shortAxis) * eRatio});
+}
+// The end of the short semi-axis of a section: v * shortAxis.
+[[nodiscard]] inline DesignRow shortAxisRow(const SectionFrame& frame, double shortAxis) {
+    return designRow({frame.v[0] * shortAxis, frame.v[1] * shortAxis, frame.v[2] * shortAxis});
+}
+
 // The fit equations of a data set: the section frames, the sizes relative to
 // the first section (whose short semi-axis is the unit) and the design matrix built
 // from them. The fit and every trial of the error propagation build their

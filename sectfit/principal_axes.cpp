@@ -26,7 +26,15 @@ Matrix3 quadricMatrix(const Tensor& tensor) {
 }
 
 Axes axesOfQuadric(Matrix3 quadric) {
-    const Decomposition<3, 3> svd = jacobiSvd(quadric);
+    Axes axes = axisDirections(jacobiSvd(quadric));
+    const Orientation orientation = axisOrientation(axes.directionCosine);
+    axes.strike = orientation.strike;
+    axes.dip = orientation.dip;
+    axes.rake = orientation.rake;
+    return axes;
+}
+
+Axes axisDirections(const Decomposition<3, 3>& svd) {
     const auto& singularValues = svd.s;
 
     // Semi-axis 1/sqrt(w) along the vector of singular value w, relative to
@@ -44,11 +52,6 @@ Axes axesOfQuadric(Matrix3 quadric) {
         axes.directionCosine(1, c) = svd.v(c, 1);
         axes.directionCosine(0, c) = svd.v(c, 2);
     }
-
-    const Orientation orientation = axisOrientation(axes.directionCosine);
-    axes.strike = orientation.strike;
-    axes.dip = orientation.dip;
-    axes.rake = orientation.rake;
     return axes;
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "sectfit/axis_orientation.hpp"
+#include "sectfit/jacobi_thresholds.hpp"
 #include "sectfit/least_squares.hpp"
 #include "sectfit/principal_axes.hpp"
 #include "sectfit/row_vectors.hpp"
@@ -33,38 +34,6 @@ namespace {
     return true;
 }
 
-// baseMatrix + quadricMatrix(correction), with correction = tensor -
-// (solutionMatrix * trialDesign) * tensor: the fitted coefficients moved by
-// one linearised least-squares step towards the trial equations.
-[[nodiscard]] Matrix3 correctedMatrix(const Fit& fit, const Matrix3& baseMatrix, const DesignMatrix& trialDesign) {
-    // responseMatrix(q, p) = sum over r of solutionMatrix(q, r) *
-    // trialDesign(r, p), every sum from 0 in increasing r. Running q
-    // innermost keeps each sum in that order.
-    Matrix<parameterCount, parameterCount> response;
-    for (int p = 0; p < parameterCount; ++p) {
-        for (int r = 0; r < trialDesign.rows(); ++r) {
-            const double design = trialDesign(r, p);
-            for (int q = 0; q < parameterCount; ++q) {
-                response(q, p) = response(q, p) + fit.solutionMatrix(q, r) * design;
-            }
-        }
-    }
-    Tensor correction{};
-    for (std::size_t q = 0; q < correction.size(); ++q) {
-        double reproduced = 0.0;
-        for (std::size_t r = 0; r < correction.size(); ++r) {
-            reproduced = reproduced + response(static_cast<int>(q), static_cast<int>(r)) * fit.tensor[r];
-        }
-        correction[q] = fit.tensor[q] - reproduced;
-    }
-    const Matrix3 correctionMatrix = quadricMatrix(correction);
-    Matrix3 trialMatrix;
-    for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 3; ++r) trialMatrix(r, c) = baseMatrix(r, c) + correctionMatrix(r, c);
-    }
-    return trialMatrix;
-}
-
 }  // namespace
 
 Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
@@ -77,20 +46,30 @@ Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
     return turned;
 }
 
-TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
-    : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
-
-std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
-    // The relative scales divide by the square of every ratio.
-    if (hasZeroRatio(trial)) {
-        return std::nullopt;
+Matrix3 correctedQuadric(const ResponseMatrix& response, const Tensor& tensor, const Matrix3& baseMatrix) {
+    Tensor correction{};
+    for (std::size_t q = 0; q < correction.size(); ++q) {
+        double reproduced = 0.0;
+        for (std::size_t r = 0; r < correction.size(); ++r) {
+            reproduced = reproduced + response(static_cast<int>(q), static_cast<int>(r)) * tensor[r];
+        }
+        correction[q] = tensor[q] - reproduced;
     }
-    const Matrix3 trialMatrix = correctedMatrix(fit_, baseMatrix_, fitEquations(trial));
+    const Matrix3 correctionMatrix = quadricMatrix(correction);
+    Matrix3 trialMatrix;
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) trialMatrix(r, c) = baseMatrix(r, c) + correctionMatrix(r, c);
+    }
+    return trialMatrix;
+}
+
+template <class Tests>
+std::optional<Axes> trialAxesOf(const Matrix3& trialMatrix, const Axes& reported) {
     // The decomposition of a matrix that is not a number has no meaning.
     if (!isFinite(trialMatrix)) {
         return std::nullopt;
     }
-    Axes axes = axesOfQuadric(trialMatrix);
+    Axes axes = axisDirections(jacobiSvd<Tests>(trialMatrix));
     // A singular value of 0 shows in the lengths, which are relative to the
     // semi-axis of the first singular value: a first one of 0 makes both
     // lengths 0 (or NaN), a second or third one of 0 makes a length infinite
@@ -106,8 +85,8 @@ std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
         return std::nullopt;
     }
     // The angles of the axes as the report points them. Rows that need no
-    // turning give the angles axesOfQuadric gave.
-    axes.directionCosine = turnedToReported(axes.directionCosine, reported_.directionCosine);
+    // turning give the angles axesOfQuadric would give.
+    axes.directionCosine = turnedToReported(axes.directionCosine, reported.directionCosine);
     const Orientation turned = axisOrientation(axes.directionCosine);
     axes.strike = turned.strike;
     axes.dip = turned.dip;
@@ -115,21 +94,59 @@ std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
     return axes;
 }
 
+template std::optional<Axes> trialAxesOf<LogarithmTests>(const Matrix3&, const Axes&);
+template std::optional<Axes> trialAxesOf<BandedTests>(const Matrix3&, const Axes&);
+
+std::optional<Differences> differencesOf(const Axes& trial, const Axes& reported) {
+    Differences difference{};
+    difference[ErrorRanges::axis1] = reported.axisLength[0] - trial.axisLength[0];
+    difference[ErrorRanges::axis2] = reported.axisLength[1] - trial.axisLength[1];
+    difference[ErrorRanges::strike] = reduceAngleDifference(reported.strike - trial.strike);
+    difference[ErrorRanges::dip] = reduceAngleDifference(reported.dip - trial.dip);
+    difference[ErrorRanges::rake] = reduceAngleDifference(reported.rake - trial.rake);
+    if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
+        return std::nullopt;
+    }
+    return difference;
+}
+
+TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
+    : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
+
+std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
+    // The relative scales divide by the square of every ratio.
+    if (hasZeroRatio(trial)) {
+        return std::nullopt;
+    }
+    // responseMatrix(q, p) = sum over r of solutionMatrix(q, r) *
+    // trialDesign(r, p), every sum from 0 in increasing r. Running q
+    // innermost keeps each sum in that order.
+    const DesignMatrix trialDesign = fitEquations(trial);
+    ResponseMatrix response;
+    for (int p = 0; p < parameterCount; ++p) {
+        for (int r = 0; r < trialDesign.rows(); ++r) {
+            const double design = trialDesign(r, p);
+            for (int q = 0; q < parameterCount; ++q) {
+                response(q, p) = response(q, p) + fit_.solutionMatrix(q, r) * design;
+            }
+        }
+    }
+    return trialAxesOf<LogarithmTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
+}
+
 std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
     const std::optional<Axes> axes = trialAxes(trial);
     if (!axes) {
         return std::nullopt;
     }
-    Differences difference{};
-    difference[ErrorRanges::axis1] = reported_.axisLength[0] - axes->axisLength[0];
-    difference[ErrorRanges::axis2] = reported_.axisLength[1] - axes->axisLength[1];
-    difference[ErrorRanges::strike] = reduceAngleDifference(reported_.strike - axes->strike);
-    difference[ErrorRanges::dip] = reduceAngleDifference(reported_.dip - axes->dip);
-    difference[ErrorRanges::rake] = reduceAngleDifference(reported_.rake - axes->rake);
-    if (!std::all_of(difference.begin(), difference.end(), [](double d) { return std::isfinite(d); })) {
-        return std::nullopt;
+    return differencesOf(*axes, reported_);
+}
+
+void widen(ErrorRanges& ranges, const Differences& difference) {
+    for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
+        ranges.errorPlus[k] = std::max(ranges.errorPlus[k], difference[k]);
+        ranges.errorMinus[k] = std::min(ranges.errorMinus[k], difference[k]);
     }
-    return difference;
 }
 
 ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes) {
@@ -137,13 +154,8 @@ ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes
     ErrorRanges ranges;
     const TrialEvaluator evaluate(fit, axes);
     forEachTrial(sections, [&](const Sections& trial, const Trial&) {
-        const std::optional<Differences> difference = evaluate(trial);
-        if (!difference) {
-            return;
-        }
-        for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
-            ranges.errorPlus[k] = std::max(ranges.errorPlus[k], (*difference)[k]);
-            ranges.errorMinus[k] = std::min(ranges.errorMinus[k], (*difference)[k]);
+        if (const std::optional<Differences> difference = evaluate(trial)) {
+            widen(ranges, *difference);
         }
     });
     return ranges;

@@ -73,6 +73,36 @@ void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
 // The differences (reported - trial) of one trial, indexed like ErrorRanges.
 using Differences = std::array<double, ErrorRanges::count>;
 
+// Takes one trial's differences into the ranges: errorPlus[k] =
+// max(errorPlus[k], difference[k]), errorMinus[k] = min(errorMinus[k],
+// difference[k]). From ranges of +0.0 only strictly larger (smaller) values
+// move them, so the result does not depend on the order of the trials, on
+// repeated trials, or on how they are split: parts are merged by widening
+// with each part's errorPlus and then its errorMinus.
+void widen(ErrorRanges& ranges, const Differences& difference);
+
+// The response matrix of a trial: solutionMatrix * trialDesign, each
+// element summed from 0 over the equations in increasing order.
+using ResponseMatrix = Matrix<parameterCount, parameterCount>;
+
+// baseMatrix + quadricMatrix(correction), with correction = tensor -
+// response * tensor: the fitted coefficients moved by one linearised
+// least-squares step towards the trial equations.
+[[nodiscard]] Matrix3 correctedQuadric(const ResponseMatrix& response, const Tensor& tensor,
+                                       const Matrix3& baseMatrix);
+
+// The axes of a trial from its corrected quadric matrix, taken exactly as
+// the reported ones were (the decomposition deciding its thresholds with
+// Tests: LogarithmTests or BandedTests), the direction cosines turned to
+// the reported ones and the angles those of the turned axes; nothing for a
+// trial without a defined result.
+template <class Tests>
+[[nodiscard]] std::optional<Axes> trialAxesOf(const Matrix3& trialMatrix, const Axes& reported);
+
+// The differences (reported - trial), the angle differences reduced;
+// nothing when one of them is not finite.
+[[nodiscard]] std::optional<Differences> differencesOf(const Axes& trial, const Axes& reported);
+
 // Evaluates trials of one data set step by step: rebuilds the fit equations
 // of the trial sections, corrects the fitted tensor by one linearised
 // least-squares step with the solution matrix, takes the axes of the

@@ -27,36 +27,36 @@ double clampDivisor(double value) {
 
 }  // namespace
 
-double intersectionAngle(const SectionAngles& j, const SectionAngles& k) {
+double intersectionTangent(const SectionAngles& j, const SectionAngles& k) {
     const double turn = k.dipDirAngleRad - j.dipDirAngleRad;
-
-    // x: tangent of the angle in plane j from its down-dip line to the line
-    // of intersection, counted towards the strike line.
     double t = clampDivisor(std::sin(turn) * std::tan(k.dipRad));
     t = std::sin(j.dipRad) / t;
     const double w = clampDivisor(std::tan(turn));
-    const double x = t - std::cos(j.dipRad) / w;
+    return t - std::cos(j.dipRad) / w;
+}
 
-    if (std::fabs(x) > huge) {
-        return j.rakeAngleRad - pi / 2.0;
+double intersectionAngleFromTangent(double tangent, double rakeAngleRadJ) {
+    if (std::fabs(tangent) > huge) {
+        return rakeAngleRadJ - pi / 2.0;
     }
-    return -j.rakeAngleRad + std::atan(x);
+    return -rakeAngleRadJ + std::atan(tangent);
+}
+
+double intersectionAngle(const SectionAngles& j, const SectionAngles& k) {
+    return intersectionAngleFromTangent(intersectionTangent(j, k), j.rakeAngleRad);
 }
 
 SectionArray relativeScales(const Sections& sections) {
     SectionArray relativeScale{};
     if (sections.empty()) return relativeScale;
     const Section& first = sections[0];
-    const double e1 = 1.0 - 1.0 / (first.eRatio * first.eRatio);
+    const double e1 = ellipticity(first.eRatio);
     relativeScale[0] = 1.0;
     for (int i = 1; i < sections.size(); ++i) {
         const Section& section = sections[i];
-        const double theta1 = intersectionAngle(first, section);
-        const double thetaI = intersectionAngle(section, first);
-        const double ratioI = section.eRatio;
-        const double d1 = 1.0 - (std::cos(theta1) * std::cos(theta1)) * e1;
-        const double dI = 1.0 - (1.0 - 1.0 / (ratioI * ratioI)) * (std::cos(thetaI) * std::cos(thetaI));
-        relativeScale[static_cast<std::size_t>(i)] = std::sqrt(dI / d1);
+        const double d1 = referenceRadiusTerm(squaredCosine(intersectionAngle(first, section)), e1);
+        const double dI = radiusTerm(ellipticity(section.eRatio), squaredCosine(intersectionAngle(section, first)));
+        relativeScale[static_cast<std::size_t>(i)] = sectfit::relativeScale(dI, d1);
     }
     return relativeScale;
 }

@@ -64,13 +64,12 @@ WorkPool::WorkPool(std::size_t threadCount)
 {
     const std::size_t workers = std::max<std::size_t>(threadCount, 1) - 1;
     threads_.reserve(workers);
-    try {
-        for (std::size_t worker = 1; worker <= workers; ++worker) {
+    for (std::size_t worker = 1; worker <= workers; ++worker) {
+        try {
             threads_.emplace_back([this, worker] { runWorker(worker); });
+        } catch (const std::system_error&) {
+            break;  // the same work, on fewer threads
         }
-    } catch (...) {
-        stop();
-        throw;
     }
 }
 

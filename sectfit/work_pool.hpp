@@ -24,7 +24,8 @@ std::size_t threadCountFromEnvironment();
 class WorkPool {
 public:
     // threadCount >= 1 (0 is taken as 1) counts the calling thread: a pool of
-    // 1 starts no thread and runs all work on the caller.
+    // 1 starts no thread and runs all work on the caller. When the system
+    // refuses to start a thread, the pool keeps those it has.
     explicit WorkPool(std::size_t threadCount);
     ~WorkPool();  // joins the workers
     WorkPool(const WorkPool&) = delete;

@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "sectfit/analysis.hpp"
+#include "sectfit/fast_errors.hpp"
 #include "sectfit/least_squares.hpp"
-#include "sectfit/propagate_errors.hpp"
 #include "strain/input.hpp"
 
 namespace strain {
@@ -52,16 +52,25 @@ std::vector<double> equationResiduals(const sectfit::Sections& sections, const s
     return residuals;
 }
 
-// Calls visit(relativeLengths, directions) with the axes of every trial of
-// sectfit's error propagation that has a defined result.
+// The fit, the principal axes and, when wanted, the error ranges, as sectfit
+// computes them; the trials shared among the workers of `pool`, if any.
+sectfit::EllipsoidFit fitAsSectfit(const sectfit::Sections& sections, bool errorsWanted, sectfit::WorkPool* pool) {
+    if (!errorsWanted) return sectfit::analyseDataSet(sections, false);
+    if (pool != nullptr) return sectfit::analyseDataSetWithErrors(sections, *pool);
+    sectfit::WorkPool callerAlone(1);
+    return sectfit::analyseDataSetWithErrors(sections, callerAlone);
+}
+
+// Calls visit(relativeLengths, directions) with the axes of every distinct
+// trial of sectfit's error propagation that has a defined result.
 template <class Visit>
 void forEachTrialAxes(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit, Visit&& visit) {
-    const sectfit::TrialEvaluator evaluator(fit.fit, fit.axes);
-    sectfit::forEachTrial(sections, [&](const sectfit::Sections& trial, const sectfit::Trial&) {
-        if (const std::optional<sectfit::Axes> axes = evaluator.trialAxes(trial)) {
+    const sectfit::DistinctTrials trials(sections, fit.fit, fit.axes);
+    for (int k = 0; k < trials.size(); ++k) {
+        if (const std::optional<sectfit::Axes> axes = trials.axes(k)) {
             visit(axes->axisLength, rows(axes->directionCosine));
         }
-    });
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -191,7 +200,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
     }
     const sectfit::Sections sections = coreSections(dataSet.sections);
     const bool trials = options.errors == ErrorMethod::trials;
-    const sectfit::EllipsoidFit core = sectfit::analyseDataSet(sections, trials);
+    const sectfit::EllipsoidFit core = fitAsSectfit(sections, trials, options.pool);
     if (!allFinite(core.fit.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "sectfit/work_pool.hpp"
 #include "strain/monte_carlo.hpp"
 #include "strain/results.hpp"
 
@@ -26,6 +27,9 @@ struct AnalysisOptions {
     AnalysisOptions(ErrorMethod method) : errors(method) {}  // NOLINT(google-explicit-constructor)
 
     ErrorMethod errors = ErrorMethod::none;
+    // The workers that share the trials of a data set; none: the calling
+    // thread alone.
+    sectfit::WorkPool* pool = nullptr;
     MonteCarloOptions monteCarlo;  // for ErrorMethod::monteCarlo
 };
 

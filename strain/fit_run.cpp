@@ -32,9 +32,11 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
         for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
     }
     const bool monteCarlo = options.errors == ErrorMethod::monteCarlo;
+    AnalysisOptions shared = options;
+    shared.pool = &pool;
     pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
         const auto [f, s] = work[i];
-        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], options);
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], shared);
         if (!monteCarlo) done.fetch_add(1, std::memory_order_relaxed);
     });
     // The samples of one data set after another, each estimate on all
@@ -49,10 +51,8 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
     return files;
 }
 
-FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, ErrorMethod errors) {
+FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
-    std::vector<DataSetResult> all;
-    if (format == OutputFormat::csv) report.output = csvHeader(errors);
     for (const FileResults& file : files) {
         for (const Problem& p : file.read.problems) {
             report.messages.push_back(problemMessage(p));
@@ -68,6 +68,17 @@ FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, 
                                  r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
                                  r.reason)}));
             }
+        }
+    }
+    return report;
+}
+
+FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, ErrorMethod errors) {
+    FitReport report = fitMessages(files);
+    std::vector<DataSetResult> all;
+    if (format == OutputFormat::csv) report.output = csvHeader(errors);
+    for (const FileResults& file : files) {
+        for (const DataSetResult& r : file.results) {
             switch (format) {
                 case OutputFormat::text: report.output += textReport(r); break;
                 case OutputFormat::csv: report.output += csvRow(r, errors); break;

@@ -5,30 +5,18 @@
 //   cmake --build build --target sectfit_bench && build/bin/sectfit_bench
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "sectfit/analysis.hpp"
+#include "sectfit/bench/bench_data.hpp"
 #include "sectfit/tests/example_data.hpp"
 
 namespace {
 
 using namespace sectfit;
 
-// `count` consistent sections with ratio errors of 5 % and rake errors of
-// 5 degrees.
-std::vector<example::Section> dataSet(int count) {
-    std::vector<example::Section> sections = example::manyPlanesDataSet(count);
-    for (example::Section& s : sections) {
-        s.rakeError = 5.0;
-        s.ratioError = 0.05 * s.eRatio;
-    }
-    return sections;
-}
-
 void analysis(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const bool withErrors = state.range(1) != 0;
-    const Sections sections = example::sectionsOf(dataSet(count));
+    const Sections sections = example::sectionsOf(bench::dataSet(count));
     for (auto _ : state) {
         EllipsoidFit result = analyseDataSet(sections, withErrors);
         benchmark::DoNotOptimize(result);

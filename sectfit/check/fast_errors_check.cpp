@@ -1,0 +1,84 @@
+#include "sectfit/check/fast_errors_check.hpp"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <sstream>
+
+#include "sectfit/fast_errors.hpp"
+#include "sectfit/propagate_errors.hpp"
+
+namespace sectfit::check {
+namespace {
+
+template <class Values>
+bool sameBits(const Values& a, const Values& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+std::string describe(const std::optional<Differences>& d) {
+    if (!d) return "(left out)";
+    std::ostringstream text;
+    text.precision(17);
+    for (const double x : *d) text << ' ' << x;
+    return text.str();
+}
+
+// The same axes, bit for bit, or both left out.
+bool sameAxes(const std::optional<Axes>& a, const std::optional<Axes>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    for (int r = 0; r < 3; ++r) {
+        if (!sameBits(a->directionCosine.row(r), b->directionCosine.row(r))) return false;
+    }
+    const std::array<double, 3> angles{a->strike, a->dip, a->rake};
+    const std::array<double, 3> otherAngles{b->strike, b->dip, b->rake};
+    return sameBits(a->axisLength, b->axisLength) && sameBits(angles, otherAngles);
+}
+
+}  // namespace
+
+std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
+    const Fit fit = fitEllipsoid(sections);
+    const Axes axes = principalAxes(fit.tensor);
+
+    const TrialEvaluator stepByStep(fit, axes);
+    const DistinctTrials fast(sections, fit, axes);
+    int number = 0;
+    std::string mismatch;
+    forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
+        const int distinct = fast.distinctOf(number++);
+        const std::optional<Differences> expected = stepByStep(trial);
+        const std::optional<Differences> got = fast.evaluate(distinct);
+        if (!mismatch.empty()) return;
+        const auto where = [&] {
+            std::ostringstream text;
+            text << "trial " << number - 1 << " (rake of section " << t.rakeSection << " by " << t.rakeStep
+                 << ", ratio of section " << t.ratioSection << " by " << t.ratioStep << "): ";
+            return text.str();
+        };
+        if (expected.has_value() != got.has_value() || (expected && !sameBits(*expected, *got))) {
+            mismatch = where() + "step by step" + describe(expected) + ", fast" + describe(got);
+        } else if (!sameAxes(stepByStep.trialAxes(trial), fast.axes(distinct))) {
+            mismatch = where() + "the trial axes differ";
+        }
+    });
+    if (!mismatch.empty()) return mismatch;
+    if (number != fast.trialCount()) return "the fast trials count " + std::to_string(fast.trialCount()) + " trials, not " + std::to_string(number);
+
+    const ErrorRanges expected = propagateErrors(sections, fit, axes);
+    const ErrorRanges got = propagateErrorsFast(sections, fit, axes, pool);
+    if (!sameBits(expected.errorPlus, got.errorPlus) || !sameBits(expected.errorMinus, got.errorMinus)) {
+        std::ostringstream text;
+        text.precision(17);
+        text << "error ranges on " << pool.size() << " workers differ:";
+        for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
+            text << " [" << expected.errorPlus[k] << ", " << expected.errorMinus[k] << " vs " << got.errorPlus[k]
+                 << ", " << got.errorMinus[k] << "]";
+        }
+        return text.str();
+    }
+    return {};
+}
+
+}  // namespace sectfit::check

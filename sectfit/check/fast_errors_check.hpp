@@ -1,0 +1,20 @@
+// The fast error propagation against the step-by-step one, bit for bit: the
+// differences of every trial and the ten error values. Shared by the tests
+// and the fuzz target.
+#pragma once
+
+#include <string>
+
+#include "sectfit/analysis.hpp"
+#include "sectfit/work_pool.hpp"
+
+namespace sectfit::check {
+
+// Fits the sections, takes the principal axes, and compares for every trial
+// of forEachTrial the differences of TrialEvaluator with those of its
+// distinct trial in DistinctTrials (memcmp, so -0 and NaN patterns count),
+// then propagateErrors with propagateErrorsFast on the pool. Empty when
+// all agree, else what differed first.
+[[nodiscard]] std::string compareWithStepByStep(const Sections& sections, WorkPool& pool);
+
+}  // namespace sectfit::check

@@ -1,0 +1,77 @@
+// The threshold decisions of the Jacobi decomposition without logarithms
+// where a product or a quotient decides them beyond doubt, and with the
+// logarithms as written inside a band around the threshold.
+//
+// Each logarithmic test compares a sum of logarithms with T = log10(e2):
+//   log10|x| + log10|y|            (not below T)  <=>  |x| |y|     >= e2
+//   log10 q + log10 r              (above T)      <=>  q r         >  e2
+//   2 log10|p|                     (above T)      <=>  p^2         >  e2
+//   2 log10|p| - (log10 q + log10 r) (above T)    <=>  p^2 / (q r) >  e2
+// up to the rounding of the logarithms and of their sums. The product or
+// quotient on the right is formed in double from the same doubles x, y, p,
+// q, r; when it and the products it is formed from are normal numbers, it
+// is within four roundings (2^-51 relative) of its exact value. A value
+// above e2 (1 + 2^-20) or below e2 (1 - 2^-20) is then, in logarithms, at
+// least log10(1 + 2^-21) = 2.07e-7 away from log10(e2). The logarithmic test cannot disagree there:
+// the C library's log10 is within 2 units in the last place on this
+// platform (its documented bound), which for any double (|log10| < 324) is
+// below 1.2e-13, so the computed sums and differences above (magnitudes
+// below 1300, at most three logarithms and two roundings) are within 1e-12
+// of the exact ones, and T is within 1e-14 of log10(e2). The band is some
+// 10^5 times wider than that error. Inside the band, and whenever the
+// product or quotient is not a normal number (zero, subnormal, infinite,
+// NaN), the logarithms decide exactly as written.
+#pragma once
+
+#include <cmath>
+
+#include "sectfit/jacobi_svd.hpp"
+
+namespace sectfit {
+
+// Decides as LogarithmTests does (jacobiSvd<BandedTests>), mostly without
+// logarithms.
+class BandedTests {
+public:
+    explicit BandedTests(double e2) : e2_(e2), above_(e2 * (1.0 + band)), below_(e2 * (1.0 - band)) {}
+
+    [[nodiscard]] bool keepsProduct(double x, double y) const {
+        const Verdict atLeast = compare(std::fabs(x) * std::fabs(y));
+        if (atLeast != Verdict::unsure) return atLeast == Verdict::above;
+        return LogarithmTests(e2_).keepsProduct(x, y);
+    }
+
+    [[nodiscard]] bool rotates(double p, double q, double r) const {
+        const double qr = q * r;
+        const double p2 = p * p;
+        const Verdict longEnough = compare(qr);
+        const Verdict notOrthogonal = compare(p2);
+        // The three tests are joined by "and": one clearly false decides.
+        if (longEnough == Verdict::below || notOrthogonal == Verdict::below) return false;
+        if (longEnough == Verdict::above && notOrthogonal == Verdict::above) {
+            const Verdict cosineLarge = compare(p2 / qr);
+            if (cosineLarge != Verdict::unsure) return cosineLarge == Verdict::above;
+        }
+        return LogarithmTests(e2_).rotates(p, q, r);
+    }
+
+private:
+    static constexpr double band = 0x1p-20;
+
+    enum class Verdict { below, above, unsure };
+
+    // Clearly above or clearly below e2; unsure inside the band and for a
+    // value that is not a normal number.
+    [[nodiscard]] Verdict compare(double value) const {
+        if (!std::isnormal(value)) return Verdict::unsure;
+        if (value > above_) return Verdict::above;
+        if (value < below_) return Verdict::below;
+        return Verdict::unsure;
+    }
+
+    double e2_;
+    double above_;
+    double below_;
+};
+
+}  // namespace sectfit
