@@ -20,6 +20,7 @@
 #include "sectfit/work_pool.hpp"
 #include "strain/analysis.hpp"
 #include "strain/command.hpp"
+#include "strain/command_options.hpp"
 #include "strain/fit_run.hpp"
 #include "strain/input.hpp"
 #include "strain/report.hpp"
@@ -52,15 +53,6 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
             name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
         ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
         ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
-}
-
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
-    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
-                                      "standard input")
-        ->required()
-        ->option_text("...");
-    addChoice(command, "--input", format, inputFormats,
-              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
@@ -169,12 +161,25 @@ int runCheck(const std::vector<std::string>& files, InputFormat format) {
 
 }  // namespace
 
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
+    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
+                                      "standard input")
+        ->required()
+        ->option_text("...");
+    addChoice(command, "--input", format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
+}
+
+void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
+    addChoice(command, "--errors", analysis.errors, errorMethods,
+              "Error estimates: none, or trials (each rake and ratio moved by its stated error, as sectfit does)");
+}
+
 void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    addChoice(*fit, "--errors", options->analysis.errors, errorMethods,
-              "Error estimates: none, or trials (each rake and ratio moved by its stated error, as sectfit does)");
+    addErrorOptions(*fit, options->analysis);
     addChoice(*fit, "--format", options->format, outputFormats, "Output format");
     fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
         ->option_text("FILE");

@@ -41,10 +41,8 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
     return files;
 }
 
-FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) {
+FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
-    std::vector<DataSetResult> all;
-    if (format == OutputFormat::csv) report.output = csvHeader();
     for (const FileResults& file : files) {
         for (const Problem& p : file.read.problems) {
             report.messages.push_back(problemMessage(p));
@@ -60,6 +58,17 @@ FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) 
                                  r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
                                  r.reason)}));
             }
+        }
+    }
+    return report;
+}
+
+FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) {
+    FitReport report = fitMessages(files);
+    std::vector<DataSetResult> all;
+    if (format == OutputFormat::csv) report.output = csvHeader();
+    for (const FileResults& file : files) {
+        for (const DataSetResult& r : file.results) {
             switch (format) {
                 case OutputFormat::text: report.output += textReport(r); break;
                 case OutputFormat::csv: report.output += csvRow(r); break;

@@ -46,8 +46,11 @@ struct FitReport {
     int exitStatus = 0;
 };
 
-// The results in file and data set order, the problems of each file and a
-// line for every data set that gave no ellipsoid.
+// The problems of each file and a line for every data set that gave no
+// ellipsoid, and the exit status they make; `output` is empty.
+[[nodiscard]] FitReport fitMessages(const std::vector<FileResults>& files);
+
+// The results in file and data set order, with the messages of fitMessages.
 [[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format);
 
 }  // namespace strain
