@@ -4,12 +4,14 @@
 #include <fmt/ranges.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,9 +101,22 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Whether `output` names one of the input files (under any name): writing
+// it would destroy that input before it is read.
+bool replacesAnInput(const FitOptions& options) {
+    return std::any_of(options.files.begin(), options.files.end(), [&options](const std::string& file) {
+        std::error_code unknown;
+        return file != "-" && std::filesystem::equivalent(file, options.output, unknown);
+    });
+}
+
 int runFit(const FitOptions& options) {
     std::unique_ptr<std::FILE, FileCloser> outputFile;
     if (!options.output.empty() && options.output != "-") {
+        if (replacesAnInput(options)) {
+            fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+            return exitUsage;
+        }
         outputFile.reset(std::fopen(options.output.c_str(), "wb"));
         if (!outputFile) {
             fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
