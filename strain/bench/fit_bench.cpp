@@ -2,7 +2,7 @@
 // of a run, without and with the trials of the error propagation, on one
 // worker and on every core, side by side.
 //
-//     build/bin/strain_bench --benchmark_filter=Fit
+//     build/bin/strain_bench --benchmark_filter=FitDataSets
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,4 +51,3 @@ BENCHMARK(BM_FitDataSets)
 }  // namespace
 }  // namespace strain
 
-BENCHMARK_MAIN();
