@@ -50,7 +50,9 @@ struct FitReport {
 // ellipsoid, and the exit status they make; `output` is empty.
 [[nodiscard]] FitReport fitMessages(const std::vector<FileResults>& files);
 
-// The results in file and data set order, with the messages of fitMessages.
-[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format);
+// The results in file and data set order, with the messages of fitMessages;
+// the CSV columns are those of the error method of the run.
+[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format,
+                                  ErrorMethod errors = ErrorMethod::none);
 
 }  // namespace strain
