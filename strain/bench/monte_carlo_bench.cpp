@@ -67,4 +67,3 @@ BENCHMARK(monteCarlo)->ArgNames({"N", "samples"})->Args({5, 10000})->Args({20, 1
 
 }  // namespace
 
-BENCHMARK_MAIN();
