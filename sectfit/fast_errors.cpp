@@ -218,6 +218,12 @@ void DistinctTrials::addProducts(Sums& sums, int begin, int end) const {
 }
 
 std::optional<Differences> DistinctTrials::evaluate(int k) const {
+    const std::optional<Axes> trial = axes(k);
+    if (!trial) return std::nullopt;
+    return differencesOf(*trial, reported_);
+}
+
+std::optional<Axes> DistinctTrials::axes(int k) const {
     const Distinct& t = distinct_[at(k)];
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(t.ratio)) return std::nullopt;
@@ -228,12 +234,15 @@ std::optional<Differences> DistinctTrials::evaluate(int k) const {
     for (int c = 0; c < parameterCount; ++c) {
         for (int q = 0; q < parameterCount; ++q) response(q, c) = sums[at(c * parameterCount + q)];
     }
-    const std::optional<Axes> axes = trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
-    if (!axes) return std::nullopt;
-    return differencesOf(*axes, reported_);
+    return trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
 }
 
 ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool) {
+    return propagateErrorsFast(sections, fit, axes, pool, [](std::size_t, const Axes&) {});
+}
+
+ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool,
+                                TrialVisitor visit) {
     const DistinctTrials trials(sections, fit, axes);
     // Blocks of consecutive trials, each with its own ranges, merged in
     // order afterwards: the extremes do not depend on the split.
@@ -241,12 +250,15 @@ ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const 
     const auto count = static_cast<std::size_t>(trials.size());
     const std::size_t blocks = std::min({count, maxBlocks, 16 * pool.size()});
     std::array<ErrorRanges, maxBlocks> partial{};
-    pool.forEach(blocks, [&](std::size_t block, std::size_t) {
+    pool.forEach(blocks, [&](std::size_t block, std::size_t worker) {
         // Widened here and stored once: neighbouring blocks share cache lines.
         ErrorRanges ranges;
         const std::size_t end = (block + 1) * count / blocks;
         for (std::size_t k = block * count / blocks; k < end; ++k) {
-            if (const std::optional<Differences> difference = trials.evaluate(static_cast<int>(k))) {
+            const std::optional<Axes> trial = trials.axes(static_cast<int>(k));
+            if (!trial) continue;
+            visit(worker, *trial);
+            if (const std::optional<Differences> difference = differencesOf(*trial, axes)) {
                 widen(ranges, *difference);
             }
         }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "recio/function_ref.hpp"
 #include "sectfit/analysis.hpp"
 #include "sectfit/least_squares.hpp"
 #include "sectfit/propagate_errors.hpp"
@@ -46,6 +47,9 @@ public:
     // The differences of distinct trial k, as TrialEvaluator gives them for
     // each trial that it is.
     [[nodiscard]] std::optional<Differences> evaluate(int k) const;
+    // The axes of distinct trial k on which those differences are taken, as
+    // TrialEvaluator::trialAxes gives them.
+    [[nodiscard]] std::optional<Axes> axes(int k) const;
 
 private:
     // A section's value (option 0) and the distinct values the trials move
@@ -113,6 +117,14 @@ private:
 // pool; the same ranges, bit for bit, whatever the number of workers.
 [[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
                                               WorkPool& pool);
+
+// The same, showing visit(worker, trialAxes) the axes of every distinct
+// trial that has a defined result (DistinctTrials::axes), in no particular
+// order; worker is the pool's number of the thread that calls, so that a
+// caller keeps a state per worker and merges them afterwards.
+using TrialVisitor = recio::FunctionRef<void(std::size_t worker, const Axes& trialAxes)>;
+[[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
+                                              WorkPool& pool, TrialVisitor visit);
 
 // fitEllipsoid, principalAxes, and the error ranges by propagateErrorsFast
 // on the pool.

@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "sectfit/analysis.hpp"
+#include "sectfit/fast_errors.hpp"
 #include "sectfit/least_squares.hpp"
-#include "sectfit/propagate_errors.hpp"
 #include "strain/input.hpp"
 
 namespace strain {
@@ -52,16 +52,14 @@ std::vector<double> equationResiduals(const sectfit::Sections& sections, const s
     return residuals;
 }
 
-// Calls visit(relativeLengths, directions) with the axes of every trial of
-// sectfit's error propagation that has a defined result.
-template <class Visit>
-void forEachTrialAxes(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit, Visit&& visit) {
-    const sectfit::TrialEvaluator evaluator(fit.fit, fit.axes);
-    sectfit::forEachTrial(sections, [&](const sectfit::Sections& trial, const sectfit::Trial&) {
-        if (const std::optional<sectfit::Axes> axes = evaluator.trialAxes(trial)) {
-            visit(axes->axisLength, rows(axes->directionCosine));
-        }
-    });
+// sectfit's error ranges of the fit, its trials shared among the workers of
+// `pool` (the calling thread alone when there is none); visit(worker, axes)
+// sees the axes of every trial with a defined result.
+sectfit::ErrorRanges errorRanges(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit,
+                                 sectfit::WorkPool* pool, sectfit::TrialVisitor visit) {
+    std::optional<sectfit::WorkPool> callerAlone;
+    sectfit::WorkPool& workers = pool != nullptr ? *pool : callerAlone.emplace(1);
+    return sectfit::propagateErrorsFast(sections, fit.fit, fit.axes, workers, visit);
 }
 
 // ---------------------------------------------------------------------------
@@ -109,28 +107,43 @@ void include(std::optional<Interval>& range, const std::optional<double>& value)
     }
 }
 
-TrialErrors trialErrors(const sectfit::Sections& sections, const sectfit::EllipsoidFit& fit,
-                        const std::array<PrincipalAxis, 3>& fitted) {
-    TrialErrors errors;
-    errors.errorPlus = fit.errors.errorPlus;
-    errors.errorMinus = fit.errors.errorMinus;
-    forEachTrialAxes(sections, fit, [&](const std::array<double, 3>& lengths, const std::array<Vector3, 3>& directions) {
-        const std::array<PrincipalAxis, 3> axes = strainAxes(lengths, directions);
+// What the trials of one worker have shown: the largest angle of each
+// trial axis from the fitted one, and the range of each shape value.
+struct TrialSpread {
+    std::array<double, 3> largestAxisAngle{};
+    ShapeIntervals shapeRanges;
+
+    void add(const std::array<PrincipalAxis, 3>& trial, const std::array<PrincipalAxis, 3>& fitted) {
         for (std::size_t k = 0; k < 3; ++k) {
-            const double angle = angleBetweenLines(axes[k].cosines, fitted[k].cosines);
-            if (std::isfinite(angle)) errors.largestAxisAngle[k] = std::max(errors.largestAxisAngle[k], angle);
+            const double angle = angleBetweenLines(trial[k].cosines, fitted[k].cosines);
+            if (std::isfinite(angle)) largestAxisAngle[k] = std::max(largestAxisAngle[k], angle);
         }
-        const Shape shape = shapeOf(axes[0].length, axes[1].length, axes[2].length);
-        ShapeIntervals& ranges = errors.shapeRanges;
-        include(ranges.rxy, shape.rxy);
-        include(ranges.ryz, shape.ryz);
-        include(ranges.flinnK, shape.flinnK);
-        include(ranges.lode, shape.lode);
-        include(ranges.octahedralShearStrain, shape.octahedralShearStrain);
-        include(ranges.jelinekP, shape.jelinekP);
-    });
-    return errors;
-}
+        const Shape shape = shapeOf(trial[0].length, trial[1].length, trial[2].length);
+        include(shapeRanges.rxy, shape.rxy);
+        include(shapeRanges.ryz, shape.ryz);
+        include(shapeRanges.flinnK, shape.flinnK);
+        include(shapeRanges.lode, shape.lode);
+        include(shapeRanges.octahedralShearStrain, shape.octahedralShearStrain);
+        include(shapeRanges.jelinekP, shape.jelinekP);
+    }
+
+    // Minima and maxima: the same whatever the order of the merges.
+    void merge(const TrialSpread& other) {
+        for (std::size_t k = 0; k < 3; ++k) largestAxisAngle[k] = std::max(largestAxisAngle[k], other.largestAxisAngle[k]);
+        const auto both = [](std::optional<Interval>& range, const std::optional<Interval>& more) {
+            if (more) {
+                include(range, more->low);
+                include(range, more->high);
+            }
+        };
+        both(shapeRanges.rxy, other.shapeRanges.rxy);
+        both(shapeRanges.ryz, other.shapeRanges.ryz);
+        both(shapeRanges.flinnK, other.shapeRanges.flinnK);
+        both(shapeRanges.lode, other.shapeRanges.lode);
+        both(shapeRanges.octahedralShearStrain, other.shapeRanges.octahedralShearStrain);
+        both(shapeRanges.jelinekP, other.shapeRanges.jelinekP);
+    }
+};
 
 }  // namespace
 
@@ -191,7 +204,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
     }
     const sectfit::Sections sections = coreSections(dataSet.sections);
     const bool trials = options.errors == ErrorMethod::trials;
-    const sectfit::EllipsoidFit core = sectfit::analyseDataSet(sections, trials);
+    sectfit::EllipsoidFit core = sectfit::analyseDataSet(sections, false);
     if (!allFinite(core.fit.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";
@@ -206,13 +219,18 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
     result.fit.degreesOfFreedom = 2 * sections.size() - 5;
 
     const Matrix3x3 q = quadricOf(core.fit.tensor);
-    const LegacyValues& legacy = result.legacy;
+    const LegacyValues legacy = result.legacy;
     const bool finiteAxes = allFinite(legacy.relativeLengths) &&
                             std::all_of(legacy.directionCosines.begin(), legacy.directionCosines.end(),
                                         [](const Vector3& v) { return allFinite(v); });
     if (!finiteAxes || !isEllipsoid(q, legacy.directionCosines)) {
         result.status = Status::notEllipsoid;
         result.reason = "the fitted quadric is not positive definite";
+        if (trials) {
+            // sectfit reports the ranges all the same.
+            core.errors = errorRanges(sections, core, options.pool, [](std::size_t, const sectfit::Axes&) {});
+            result.legacy = legacyValues(core);
+        }
         return result;
     }
     result.status = Status::analysed;
@@ -245,7 +263,18 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
     if (anyDivided) result.fit.chiSquare = chiSquare;
 
     if (trials) {
-        result.errors = trialErrors(sections, core, result.axes);
+        std::vector<TrialSpread> spread(options.pool != nullptr ? options.pool->size() : 1);
+        core.errors = errorRanges(sections, core, options.pool, [&](std::size_t worker, const sectfit::Axes& trial) {
+            spread[worker].add(strainAxes(trial.axisLength, rows(trial.directionCosine)), result.axes);
+        });
+        result.legacy = legacyValues(core);
+        for (std::size_t w = 1; w < spread.size(); ++w) spread[0].merge(spread[w]);
+        TrialErrors errors;
+        errors.errorPlus = core.errors.errorPlus;
+        errors.errorMinus = core.errors.errorMinus;
+        errors.largestAxisAngle = spread[0].largestAxisAngle;
+        errors.shapeRanges = spread[0].shapeRanges;
+        result.errors = errors;
     }
     return result;
 }

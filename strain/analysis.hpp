@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "sectfit/work_pool.hpp"
+#include "strain/monte_carlo.hpp"
 #include "strain/results.hpp"
 
 namespace strain {
@@ -15,18 +17,29 @@ namespace strain {
 // How the errors of the measurements are carried into the results.
 enum class ErrorMethod {
     none,
-    trials,  // sectfit's error propagation: each rake and ratio moved by its error
+    trials,      // sectfit's error propagation: each rake and ratio moved by its error
+    monteCarlo,  // the measurements drawn from their errors and fitted afresh (monteCarloErrors)
 };
 
 struct AnalysisOptions {
+    AnalysisOptions() = default;
+    // The options of a method with the defaults of its settings.
+    AnalysisOptions(ErrorMethod method) : errors(method) {}  // NOLINT(google-explicit-constructor)
+
     ErrorMethod errors = ErrorMethod::none;
+    // The workers that share the trials of a data set; none: the calling
+    // thread alone.
+    sectfit::WorkPool* pool = nullptr;
+    MonteCarloOptions monteCarlo;  // for ErrorMethod::monteCarlo
 };
 
 // A divided residual above this flags its section.
 inline constexpr double flagLimit = 3.0;
 
 // Analyses one data set. A data set with a read error, fewer than 3 or more
-// than 20 sections, or a ratio of 0 is not analysed; `reason` says why.
+// than 20 sections, or a ratio of 0 is not analysed; `reason` says why. The
+// Monte Carlo errors, which share the samples among the workers of a pool,
+// are added to the result by monteCarloErrors.
 [[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions& options);
 
 // The parts of the analysis, for whoever works from a fit of their own.

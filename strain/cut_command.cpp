@@ -186,7 +186,7 @@ CLI::Validator seedValidator() {
             const bool whole = !text.empty() && text[0] != '-' && error == std::errc{} && stop == end;
             return whole ? std::string() : std::string("the seed is a whole number from 0 to 2^64 - 1");
         },
-        "S");
+        "");
 }
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
@@ -204,21 +204,24 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
         ->required()
         ->type_name("DIPDIR/DIP/RAKE");
     auto* planes = cut->add_option("--planes", options->planes, "The planes, dip 0-90 and dip direction 0-360")
-                       ->type_name("DIP/DIPDIR,...");
+                       ->option_text("DIP/DIPDIR,...");
     cut->add_option("--random-planes", options->randomPlanes, "So many planes per data set, poles uniform on the sphere")
-        ->type_name("N")
-        ->check(CLI::Range(1, static_cast<int>(recio::maxSections)))
+        ->check(CLI::Range(1, static_cast<int>(recio::maxSections)).description(""))
+        ->option_text("N  (1 to 20)")
         ->excludes(planes);
     cut->add_option("--noise", options->noise,
                     "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
                     "the error columns hold them")
         ->type_name("ratio=FRACTION,rake=DEGREES");
-    cut->add_option("--sets", options->sets, "Number of data sets")->type_name("K")->check(CLI::Range(1, 999));
-    cut->add_option("--seed", options->seed, "Seed of the random planes and the noise (default 1)")
-        ->type_name("S")
-        ->check(seedValidator());
-    cut->add_option("--format", options->format, "Output format (default sfd, or csv for -o FILE.csv)")
-        ->check(CLI::IsMember({"sfd", "csv"}));
+    cut->add_option("--sets", options->sets, "Number of data sets")
+        ->check(CLI::Range(1, 999).description(""))
+        ->option_text("K  (default 1)");
+    cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
+        ->check(seedValidator())
+        ->option_text("S  (default 1)");
+    cut->add_option("--format", options->format, "Output format: the sectional data file, or CSV")
+        ->check(CLI::IsMember({"sfd", "csv"}).description(""))
+        ->option_text("sfd|csv  (default sfd, csv for -o FILE.csv)");
     cut->add_option("-o,--output", options->output, "Output file (default: standard output)")->type_name("FILE");
 
     cut->callback([options, &action] {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace strain::figure {
@@ -95,6 +96,21 @@ svg::Document page(double height, std::string_view title, std::string_view subti
     return document;
 }
 
+void openLabelGroup(svg::Document& document, std::string_view id, double fontSize, std::string_view colour, double halo,
+                    bool bold) {
+    svg::Attributes attributes{{"id", std::string(id)},
+                               {"font-size", number(fontSize)},
+                               {"fill", std::string(colour)},
+                               {"stroke", "#FFFFFF"},
+                               {"stroke-width", number(halo, 1)},
+                               {"stroke-linejoin", "round"},
+                               {"paint-order", "stroke"}};
+    if (bold) {
+        attributes.push_back({"font-weight", "bold"});
+    }
+    document.open("g", attributes);
+}
+
 double legendHeight(std::size_t rows) { return static_cast<double>(rows) * legendRowHeight; }
 
 void legend(svg::Document& document, Point topLeft, double columnWidth, std::size_t rows,
@@ -144,6 +160,14 @@ std::string trendAndPlunge(double trend, double plunge) {
     return fmt::format("{:0>3}/{:0>2}", t, rounded(plunge, 0));
 }
 
+std::string shownName(const std::string& file) {
+    if (file == "-") {
+        return "standard input";
+    }
+    const std::string name = std::filesystem::path(file).filename().string();
+    return name.empty() ? file : name;
+}
+
 double textWidth(std::string_view text, double fontSize) {
     std::size_t characters = 0;
     for (const char c : text) {
@@ -166,16 +190,17 @@ Point LabelPlacer::place(Point anchor, double radius, std::string_view text, dou
     const double ascent = 0.75 * fontSize;
     const double descent = 0.25 * fontSize;
     const double gap = radius + 1.5;
-    // Baseline origins: right, left, above, below, then the four diagonals.
+    // Baseline origins: right, left, the four diagonals, then above and
+    // below, where a label reads least clearly as its point's.
     const std::array<Point, 8> candidates{{
         {anchor.x + gap, anchor.y + 0.35 * fontSize},
         {anchor.x - gap - width, anchor.y + 0.35 * fontSize},
+        {anchor.x + 0.7 * gap, anchor.y - 0.7 * gap - descent},
+        {anchor.x + 0.7 * gap, anchor.y + 0.7 * gap + ascent},
+        {anchor.x - 0.7 * gap - width, anchor.y - 0.7 * gap - descent},
+        {anchor.x - 0.7 * gap - width, anchor.y + 0.7 * gap + ascent},
         {anchor.x - width / 2.0, anchor.y - gap - descent},
         {anchor.x - width / 2.0, anchor.y + gap + ascent},
-        {anchor.x + 0.7 * gap, anchor.y - 0.7 * gap - descent},
-        {anchor.x - 0.7 * gap - width, anchor.y - 0.7 * gap - descent},
-        {anchor.x + 0.7 * gap, anchor.y + 0.7 * gap + ascent},
-        {anchor.x - 0.7 * gap - width, anchor.y + 0.7 * gap + ascent},
     }};
     const auto boxAt = [&](Point origin) {
         return Box{origin.x, origin.y - ascent, origin.x + width, origin.y + descent};

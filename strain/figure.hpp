@@ -53,6 +53,11 @@ void marker(svg::Document& document, const MarkerStyle& style, svg::Point at, sv
 // A white page, the title and, below it, a subtitle.
 svg::Document page(double height, std::string_view title, std::string_view subtitle);
 
+// Opens <g id="..."> for labels drawn over lines: text of `fontSize` and
+// `colour` with a white halo `halo` wide that keeps it legible.
+void openLabelGroup(svg::Document& document, std::string_view id, double fontSize, std::string_view colour, double halo,
+                    bool bold = false);
+
 // One entry of a legend: a marker, or a line sample when `line` is set.
 struct LegendEntry {
     std::string text;
@@ -98,6 +103,10 @@ private:
 
 // A line as a legend gives it: trend/plunge in whole degrees, "046/30".
 [[nodiscard]] std::string trendAndPlunge(double trend, double plunge);
+
+// A data file as a plot names it: its name without the directories, or
+// "standard input" for "-".
+[[nodiscard]] std::string shownName(const std::string& file);
 
 // The width of `text` at `fontSize`, estimated for a sans-serif font.
 [[nodiscard]] double textWidth(std::string_view text, double fontSize);

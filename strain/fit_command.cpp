@@ -4,12 +4,14 @@
 #include <fmt/ranges.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include "sectfit/work_pool.hpp"
 #include "strain/analysis.hpp"
 #include "strain/command.hpp"
+#include "strain/command_options.hpp"
 #include "strain/fit_run.hpp"
 #include "strain/input.hpp"
 #include "strain/report.hpp"
@@ -29,7 +32,8 @@ namespace {
 const std::map<std::string, InputFormat> inputFormats = {
     {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
 
-const std::map<std::string, ErrorMethod> errorMethods = {{"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}};
+const std::map<std::string, ErrorMethod> errorMethods = {
+    {"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}, {"monte-carlo", ErrorMethod::monteCarlo}};
 
 const std::map<std::string, OutputFormat> outputFormats = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
@@ -50,15 +54,6 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
             name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
         ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
         ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
-}
-
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
-    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
-                                      "standard input")
-        ->required()
-        ->option_text("...");
-    addChoice(command, "--input", format, inputFormats,
-              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
@@ -106,9 +101,22 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Whether `output` names one of the input files (under any name): writing
+// it would destroy that input before it is read.
+bool replacesAnInput(const FitOptions& options) {
+    return std::any_of(options.files.begin(), options.files.end(), [&options](const std::string& file) {
+        std::error_code unknown;
+        return file != "-" && std::filesystem::equivalent(file, options.output, unknown);
+    });
+}
+
 int runFit(const FitOptions& options) {
     std::unique_ptr<std::FILE, FileCloser> outputFile;
     if (!options.output.empty() && options.output != "-") {
+        if (replacesAnInput(options)) {
+            fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+            return exitUsage;
+        }
         outputFile.reset(std::fopen(options.output.c_str(), "wb"));
         if (!outputFile) {
             fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
@@ -123,7 +131,7 @@ int runFit(const FitOptions& options) {
         const ProgressLine progress(dataSetCount(reads), done);
         files = analyseFiles(std::move(reads), options.analysis, pool, done);
     }
-    const FitReport run = fitReport(files, options.format);
+    const FitReport run = fitReport(files, options.format, options.analysis.errors);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
     std::FILE* out = outputFile ? outputFile.get() : stdout;
     std::fwrite(run.output.data(), 1, run.output.size(), out);
@@ -133,6 +141,32 @@ int runFit(const FitOptions& options) {
         return exitBadInput;
     }
     return run.exitStatus;
+}
+
+// The options of --errors monte-carlo.
+void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
+    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{100'000'000}).description(""))
+        ->option_text("N  (default 1000)");
+    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
+        ->check(seedValidator())
+        ->option_text("S  (default 1)");
+    fit.add_option("--confidence", options.confidence,
+                   "Monte Carlo: the fraction of the samples that the cones and intervals hold")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double p = 0.0;
+                return CLI::detail::lexical_cast(text, p) && p > 0.0 && p < 1.0
+                           ? std::string()
+                           : std::string("the confidence is a fraction above 0 and below 1");
+            },
+            ""))
+        ->option_text("P  (default 0.95)");
+    fit.add_option("--attitude-error", options.attitudeError,
+                   "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
+                   "standard deviation (0 to 90)")
+        ->check(CLI::Range(0.0, 90.0).description(""))
+        ->option_text("DEGREES");
 }
 
 int runCheck(const std::vector<std::string>& files, InputFormat format) {
@@ -154,12 +188,34 @@ int runCheck(const std::vector<std::string>& files, InputFormat format) {
 
 }  // namespace
 
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
+    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
+                                      "standard input")
+        ->required()
+        ->option_text("...");
+    addChoice(command, "--input", format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
+}
+
+void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
+    addChoice(command, "--errors", analysis.errors, errorMethods,
+              "Error estimates: none; trials (each rake and ratio moved by its stated error, as sectfit does); or "
+              "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)");
+    addMonteCarloOptions(command, analysis.monteCarlo);
+    // Once the command is parsed, when --errors is known.
+    command.parse_complete_callback([&command, &analysis] {
+        if (analysis.errors == ErrorMethod::monteCarlo) return;
+        for (const char* name : {"--samples", "--seed", "--confidence", "--attitude-error"}) {
+            if (command.count(name) > 0) throw CLI::ValidationError(name, "is an option of --errors monte-carlo");
+        }
+    });
+}
+
 void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    addChoice(*fit, "--errors", options->analysis.errors, errorMethods,
-              "Error estimates: none, or trials (each rake and ratio moved by its stated error, as sectfit does)");
+    addErrorOptions(*fit, options->analysis);
     addChoice(*fit, "--format", options->format, outputFormats, "Output format");
     fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
         ->option_text("FILE");

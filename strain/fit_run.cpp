@@ -31,18 +31,28 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
         files[f].results.resize(files[f].read.dataSets.size());
         for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
     }
+    const bool monteCarlo = options.errors == ErrorMethod::monteCarlo;
+    AnalysisOptions shared = options;
+    shared.pool = &pool;
     pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
         const auto [f, s] = work[i];
-        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], options);
-        done.fetch_add(1, std::memory_order_relaxed);
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], shared);
+        if (!monteCarlo) done.fetch_add(1, std::memory_order_relaxed);
     });
+    // The samples of one data set after another, each estimate on all
+    // workers.
+    if (monteCarlo) {
+        for (const auto& [f, s] : work) {
+            DataSetResult& result = files[f].results[s];
+            if (result.status == Status::analysed) result.errors = monteCarloErrors(result, options.monteCarlo, pool);
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
     return files;
 }
 
-FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) {
+FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
-    std::vector<DataSetResult> all;
-    if (format == OutputFormat::csv) report.output = csvHeader();
     for (const FileResults& file : files) {
         for (const Problem& p : file.read.problems) {
             report.messages.push_back(problemMessage(p));
@@ -58,9 +68,20 @@ FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format) 
                                  r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
                                  r.reason)}));
             }
+        }
+    }
+    return report;
+}
+
+FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, ErrorMethod errors) {
+    FitReport report = fitMessages(files);
+    std::vector<DataSetResult> all;
+    if (format == OutputFormat::csv) report.output = csvHeader(errors);
+    for (const FileResults& file : files) {
+        for (const DataSetResult& r : file.results) {
             switch (format) {
                 case OutputFormat::text: report.output += textReport(r); break;
-                case OutputFormat::csv: report.output += csvRow(r); break;
+                case OutputFormat::csv: report.output += csvRow(r, errors); break;
                 case OutputFormat::json: all.push_back(r); break;
             }
         }

@@ -46,8 +46,13 @@ struct FitReport {
     int exitStatus = 0;
 };
 
-// The results in file and data set order, the problems of each file and a
-// line for every data set that gave no ellipsoid.
-[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format);
+// The problems of each file and a line for every data set that gave no
+// ellipsoid, and the exit status they make; `output` is empty.
+[[nodiscard]] FitReport fitMessages(const std::vector<FileResults>& files);
+
+// The results in file and data set order, with the messages of fitMessages;
+// the CSV columns are those of the error method of the run.
+[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format,
+                                  ErrorMethod errors = ErrorMethod::none);
 
 }  // namespace strain

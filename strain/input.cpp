@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -372,9 +373,10 @@ std::string lowercase(std::string_view s) {
 // A plain decimal number in the C locale: optional sign, digits with an
 // optional decimal point, optional exponent. Nothing else.
 std::optional<double> parseDecimal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) != 0 || text.front() == '.' ||
-                          text.front() == '-')) {
+                          (text.front() == '-' && !plus))) {
         return std::nullopt;
     }
     double value = 0.0;

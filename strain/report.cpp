@@ -139,6 +139,16 @@ std::string fixed(double v, int decimals) {
 }
 std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : "-"; }
 
+// The shape values that have intervals, in report order: their CSV column
+// names, their names in the text, and the intervals of an estimate.
+constexpr std::array<const char*, 6> shapeColumnNames = {
+    "Rxy", "Ryz", "flinn_k", "lode", "octahedral_shear_strain", "jelinek_p"};
+constexpr std::array<const char*, 6> shapeTextNames = {
+    "Rxy", "Ryz", "k", "Lode", "octahedral shear strain", "Jelinek P'"};
+std::array<const std::optional<Interval>*, 6> shapeIntervals(const ShapeIntervals& s) {
+    return {&s.rxy, &s.ryz, &s.flinnK, &s.lode, &s.octahedralShearStrain, &s.jelinekP};
+}
+
 std::string dataSetTitle(const InputDataSet& in) {
     std::string title = fmt::format("{}: data set {}", in.file, in.set);
     if (!in.label.empty()) title += fmt::format(" ({})", in.label);
@@ -253,12 +263,19 @@ std::string jsonText(const json& document) {
     return out;
 }
 
-std::string csvHeader() {
-    return "file,set,sections,status,X,Y,Z,X_trend,X_plunge,Y_trend,Y_plunge,Z_trend,Z_plunge,strike,"
-           "dip_direction,dip,rake,Rxy,Ryz,Rxz,flinn_k,lode,octahedral_shear_strain,jelinek_p,chi_square,dof\n";
+std::string csvHeader(ErrorMethod errors) {
+    std::string header =
+        "file,set,sections,status,X,Y,Z,X_trend,X_plunge,Y_trend,Y_plunge,Z_trend,Z_plunge,strike,"
+        "dip_direction,dip,rake,Rxy,Ryz,Rxz,flinn_k,lode,octahedral_shear_strain,jelinek_p,chi_square,dof";
+    if (errors == ErrorMethod::monteCarlo) {
+        header += ",samples,seed,confidence,attitude_error,X_cone,Y_cone,Z_cone";
+        for (const char* name : shapeColumnNames) header += fmt::format(",{0}_low,{0}_high", name);
+        header += ",not_ellipsoid";
+    }
+    return header + "\n";
 }
 
-std::string csvRow(const DataSetResult& r) {
+std::string csvRow(const DataSetResult& r, ErrorMethod errors) {
     const InputDataSet& in = r.input;
     std::string row = fmt::format("{},{},{},{}", csvField(in.file), csvField(in.label.empty() ? std::to_string(in.set) : in.label),
                                   in.sections.size(), statusName(r.status));
@@ -278,6 +295,19 @@ std::string csvRow(const DataSetResult& r) {
         row += ",,";
     } else {
         row += "," + csvNumber(r.fit.chiSquare) + "," + std::to_string(r.fit.degreesOfFreedom);
+    }
+    if (errors == ErrorMethod::monteCarlo) {
+        if (const auto* m = std::get_if<MonteCarloErrors>(&r.errors)) {
+            row += fmt::format(",{},{},{},{}", m->samples, m->seed, csvNumber(m->confidence),
+                               csvNumber(m->attitudeError.value_or(0.0)));
+            for (const double cone : m->cones) row += "," + csvNumber(cone);
+            for (const std::optional<Interval>* i : shapeIntervals(m->intervals)) {
+                row += *i ? "," + csvNumber((*i)->low) + "," + csvNumber((*i)->high) : std::string(",,");
+            }
+            row += fmt::format(",{}", m->notEllipsoid);
+        } else {
+            row += std::string(8 + 2 * shapeColumnNames.size(), ',');
+        }
     }
     return row + "\n";
 }
@@ -332,6 +362,25 @@ std::string textReport(const DataSetResult& r) {
         };
         out += "  ranges over the trials:" + range("Rxy", t->shapeRanges.rxy) + range("Ryz", t->shapeRanges.ryz) +
                range("k", t->shapeRanges.flinnK) + range("Lode", t->shapeRanges.lode) + "\n";
+    }
+    if (const auto* m = std::get_if<MonteCarloErrors>(&r.errors)) {
+        const std::string percent = fmt::format("{:g} %", 100.0 * m->confidence);
+        out += fmt::format("  errors (Monte Carlo, {} samples, seed {}{}): {} cones X {}, Y {}, Z {} degrees\n",
+                           m->samples, m->seed,
+                           m->attitudeError ? fmt::format(", attitude error {:g} degrees", *m->attitudeError) : "",
+                           percent, fixed(m->cones[0], 1), fixed(m->cones[1], 1), fixed(m->cones[2], 1));
+        std::string intervals;
+        const auto values = shapeIntervals(m->intervals);
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            if (*values[v]) {
+                intervals += fmt::format("{} {} {} to {}", intervals.empty() ? "" : ",", shapeTextNames[v],
+                                         fixed((*values[v])->low, 3), fixed((*values[v])->high, 3));
+            }
+        }
+        out += fmt::format("  {} intervals:{}\n", percent, intervals);
+        if (m->notEllipsoid > 0) {
+            out += fmt::format("  {} of the {} samples not an ellipsoid, left out\n", m->notEllipsoid, m->samples);
+        }
     }
     return out + "\n";
 }

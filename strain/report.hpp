@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "strain/analysis.hpp"
 #include "strain/results.hpp"
 
 namespace strain {
@@ -26,8 +27,11 @@ inline constexpr const char* jsonFormatName = "sectional-strain/1";
 [[nodiscard]] std::string jsonText(const nlohmann::ordered_json& document);
 
 // The CSV header row and one row per data set, each ending with a line end.
-[[nodiscard]] std::string csvHeader();
-[[nodiscard]] std::string csvRow(const DataSetResult& result);
+// Monte Carlo errors add their columns: samples, seed, confidence, attitude
+// error, the cones of X, Y and Z, the low and high end of each shape
+// interval, and the count of samples that are not an ellipsoid.
+[[nodiscard]] std::string csvHeader(ErrorMethod errors = ErrorMethod::none);
+[[nodiscard]] std::string csvRow(const DataSetResult& result, ErrorMethod errors = ErrorMethod::none);
 
 // The text report of one data set, ending with an empty line.
 [[nodiscard]] std::string textReport(const DataSetResult& result);

@@ -47,7 +47,7 @@ std::string errorsNote(std::span<const DataSetResult> results) {
 }
 
 std::string labelOf(const DataSetResult& r) {
-    return fmt::format("{}:{}", r.input.file == "-" ? "stdin" : r.input.file, r.input.set);
+    return fmt::format("{}:{}", figure::shownName(r.input.file), r.input.set);
 }
 
 // "data_for.sfd" for one file, "3 files" for more.
@@ -58,7 +58,7 @@ std::string filesNote(std::span<const DataSetResult> results) {
     }
     const std::string sets = fmt::format("{} data set{}", results.size(), results.size() == 1 ? "" : "s");
     if (files.size() == 1) {
-        return fmt::format("{} of {}", sets, *files.begin() == "-" ? "standard input" : *files.begin());
+        return fmt::format("{} of {}", sets, figure::shownName(*files.begin()));
     }
     return fmt::format("{} of {} files", sets, files.size());
 }
@@ -138,13 +138,7 @@ void drawLabels(svg::Document& doc, std::span<const DataSetResult> results, cons
     for (const Point& p : at) {
         placer.addPoint(p, pointSize / 2.0);
     }
-    doc.open("g", {{"id", "data-set-labels"},
-                   {"font-size", number(figure::smallTextSize)},
-                   {"fill", std::string(figure::colour::black)},
-                   {"stroke", "#FFFFFF"},
-                   {"stroke-width", "2.5"},
-                   {"stroke-linejoin", "round"},
-                   {"paint-order", "stroke"}});
+    figure::openLabelGroup(doc, "data-set-labels", figure::smallTextSize, figure::colour::black, 2.5);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::string text = labelOf(results[i]);
         const Point origin = placer.place(at[i], pointSize / 2.0, text, figure::smallTextSize);

@@ -32,6 +32,7 @@ constexpr std::array<figure::MarkerShape, 3> axisShapes{figure::MarkerShape::squ
                                                         figure::MarkerShape::circle};
 constexpr double axisMarkerSize = 11.0;
 constexpr double dataMarkerSize = 6.0;
+constexpr double sectionNumberSize = 8.0;
 
 Point onPage(const Vector3& line) {
     const Point p = equalAreaProjection(line);
@@ -220,7 +221,7 @@ std::optional<Cones> conesOf(const ErrorEstimate& errors) {
                      fmt::format("{:g} % confidence cone", 100.0 * mc->confidence), mc->confidence};
     }
     if (const auto* trials = std::get_if<TrialErrors>(&errors)) {
-        return Cones{trials->largestAxisAngle, "trial-cone", "largest deviation of the trials", 0.0};
+        return Cones{trials->largestAxisAngle, "trial-cone", "largest trial deviation", 0.0};
     }
     return std::nullopt;
 }
@@ -245,8 +246,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     constexpr std::size_t legendRows = 4;
     const double legendTop = netCentre.y + netRadius + 26.0;
     const double height = legendTop + figure::legendHeight(legendRows) + 8.0;
-    const std::string title = fmt::format("{}, data set {}", result.input.file == "-" ? "standard input" : result.input.file,
-                                          result.input.set);
+    const std::string title = fmt::format("{}, data set {}", figure::shownName(result.input.file), result.input.set);
     const std::string subtitle =
         fmt::format("Equal-area net, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
     svg::Document doc = figure::page(height, title, subtitle);
@@ -333,6 +333,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
 
     // Labels of the axes, placed clear of each other and of the markers.
     figure::LabelPlacer placer({0.0, 0.0, figure::pageWidth, legendTop});
+    placer.addPoint(netCentre, 4.0);  // the centre's cross
     for (const Point& p : axisPoints) {
         placer.addPoint(p, axisMarkerSize / 2.0);
     }
@@ -340,14 +341,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
         placer.addPoint(onPage(planeFrame(s.dip, s.dipDirection).normal), dataMarkerSize / 2.0);
         placer.addPoint(onPage(lineAtRake(s.dip, s.dipDirection, s.rake)), dataMarkerSize / 2.0);
     }
-    doc.open("g", {{"id", "axis-labels"},
-                   {"font-size", number(figure::titleSize)},
-                   {"font-weight", "bold"},
-                   {"fill", std::string(figure::colour::black)},
-                   {"stroke", "#FFFFFF"},
-                   {"stroke-width", "3"},
-                   {"stroke-linejoin", "round"},
-                   {"paint-order", "stroke"}});
+    figure::openLabelGroup(doc, "axis-labels", figure::titleSize, figure::colour::black, 3.0, true);
     for (std::size_t k = 0; k < 3; ++k) {
         const Point at = placer.place(axisPoints[k], axisMarkerSize / 2.0 + 1.0, axisNames[k], figure::titleSize);
         doc.element("text", {{"class", "axis-label"},
@@ -357,10 +351,20 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
                     axisNames[k]);
     }
     doc.close();
+    // The number of each section beside its pole.
+    figure::openLabelGroup(doc, "pole-labels", sectionNumberSize, figure::colour::blue, 2.0);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string text = std::to_string(i + 1);
+        const Point at = placer.place(onPage(planeFrame(sections[i].dip, sections[i].dipDirection).normal),
+                                      dataMarkerSize / 2.0, text, sectionNumberSize);
+        doc.element("text", {{"class", "pole-label"}, {"data-section", text}, {"x", number(at.x)}, {"y", number(at.y)}},
+                    text);
+    }
+    doc.close();
 
     std::vector<figure::LegendEntry> entries{
         {"section plane", {{"stroke", std::string(figure::colour::skyBlue)}, {"stroke-width", "1.2"}}, {}, true},
-        {"pole of a section",
+        {"pole of a section, numbered",
          {{"fill", "#FFFFFF"}, {"stroke", std::string(figure::colour::blue)}, {"stroke-width", "1.3"}},
          {figure::MarkerShape::circle, dataMarkerSize}},
         {"measured long axis",
@@ -376,9 +380,11 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
                            {axisShapes[k], 0.8 * axisMarkerSize}});
     }
     if (cones) {
-        entries.push_back({cones->legend, {{"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.6"}}, {}, true});
+        entries.push_back({cones->legend,
+                           {{"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
+                           {figure::MarkerShape::circle, 0.8 * axisMarkerSize}});
     }
-    figure::legend(doc, {24.0, legendTop}, 160.0, legendRows, entries);
+    figure::legend(doc, {12.0, legendTop}, 170.0, legendRows, entries);
     return doc.finish();
 }
 

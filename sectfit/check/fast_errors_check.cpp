@@ -1,5 +1,6 @@
 #include "sectfit/check/fast_errors_check.hpp"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,18 @@ std::string describe(const std::optional<Differences>& d) {
     return text.str();
 }
 
+// The same axes, bit for bit, or both left out.
+bool sameAxes(const std::optional<Axes>& a, const std::optional<Axes>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    for (int r = 0; r < 3; ++r) {
+        if (!sameBits(a->directionCosine.row(r), b->directionCosine.row(r))) return false;
+    }
+    const std::array<double, 3> angles{a->strike, a->dip, a->rake};
+    const std::array<double, 3> otherAngles{b->strike, b->dip, b->rake};
+    return sameBits(a->axisLength, b->axisLength) && sameBits(angles, otherAngles);
+}
+
 }  // namespace
 
 std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
@@ -34,15 +47,20 @@ std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
     int number = 0;
     std::string mismatch;
     forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
+        const int distinct = fast.distinctOf(number++);
         const std::optional<Differences> expected = stepByStep(trial);
-        const std::optional<Differences> got = fast.evaluate(fast.distinctOf(number++));
+        const std::optional<Differences> got = fast.evaluate(distinct);
         if (!mismatch.empty()) return;
-        if (expected.has_value() != got.has_value() || (expected && !sameBits(*expected, *got))) {
+        const auto where = [&] {
             std::ostringstream text;
             text << "trial " << number - 1 << " (rake of section " << t.rakeSection << " by " << t.rakeStep
-                 << ", ratio of section " << t.ratioSection << " by " << t.ratioStep << "): step by step"
-                 << describe(expected) << ", fast" << describe(got);
-            mismatch = text.str();
+                 << ", ratio of section " << t.ratioSection << " by " << t.ratioStep << "): ";
+            return text.str();
+        };
+        if (expected.has_value() != got.has_value() || (expected && !sameBits(*expected, *got))) {
+            mismatch = where() + "step by step" + describe(expected) + ", fast" + describe(got);
+        } else if (!sameAxes(stepByStep.trialAxes(trial), fast.axes(distinct))) {
+            mismatch = where() + "the trial axes differ";
         }
     });
     if (!mismatch.empty()) return mismatch;

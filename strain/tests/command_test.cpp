@@ -186,6 +186,11 @@ TEST_F(StrainRun, FitWritesOnlyTheFileItIsAskedFor) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"example.csv", "example.sfd", "hyperboloid.csv", "out.json",
                                                         "short.sfd", "warnings.sfd"}));
 
+    const testsupport::RunResult input = run({"fit", "-o", "./example.sfd", "example.csv", "example.sfd"});
+    EXPECT_EQ(input.exitStatus, 2);
+    EXPECT_EQ(input.errorOutput, "strain: ./example.sfd: the output would replace an input file\n");
+    EXPECT_EQ(dir.readFile("example.sfd"), example);
+
     const testsupport::RunResult refused = run({"fit", "-o", "no/such/dir/out.txt", "example.sfd"});
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.console, "");

@@ -1,6 +1,9 @@
 // Whole runs of strain cut: its files read by sectfit, the same values in
 // both formats, and the arguments it refuses.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include <sstream>
 #include <string>
@@ -72,6 +75,51 @@ TEST_F(CutRun, SectfitReadsTheFileAndFindsTheEllipsoid) {
         ++rows;
     }
     EXPECT_EQ(rows, 6);
+}
+
+TEST_F(CutRun, StrainFitFindsTheEllipsoidWithNoMisfit) {
+    struct Case {
+        const char* ellipsoid;
+        const char* attitude;
+        double lengths[3];
+        double dipDirection, dip, rake;
+        const char* planes;
+    };
+    const Case cases[] = {
+        {"3:2:1", "120/40/65", {3, 2, 1}, 120, 40, 65, "7"},
+        {"5:3:1.2", "10/75/150", {5, 3, 1.2}, 10, 75, 150, "20"},
+        {"1.3:1.1:1.05", "300/5/10", {1.3, 1.1, 1.05}, 300, 5, 10, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ellipsoid);
+        ASSERT_EQ(strain({"cut", "--ellipsoid", c.ellipsoid, "--attitude", c.attitude, "--random-planes", c.planes,
+                          "--sets", "3", "-o", "cut.csv"})
+                      .exitStatus,
+                  0);
+        const auto fit = strain({"fit", "--format", "json", "cut.csv"});
+        ASSERT_EQ(fit.exitStatus, 0) << fit.errorOutput;
+        const nlohmann::json doc = nlohmann::json::parse(fit.console);
+        const double volume = std::cbrt(c.lengths[0] * c.lengths[1] * c.lengths[2]);
+        const Matrix3x3 axes = axesFromAttitude(c.dipDirection, c.dip, c.rake);
+        for (const nlohmann::json& set : doc["dataSets"]) {
+            ASSERT_EQ(set["status"], "analysed");
+            for (std::size_t k = 0; k < 3; ++k) {
+                const nlohmann::json& axis = set["axes"][std::string(1, "XYZ"[k])];
+                EXPECT_NEAR(axis["length"].get<double>(), c.lengths[k] / volume, 2e-6 * c.lengths[k] / volume);
+                const Vector3 cosines = axis["cosines"].get<Vector3>();
+                EXPECT_LT(angleBetweenLines(cosines, axes[k]), 0.003) << k;
+            }
+            EXPECT_NEAR(set["principalPlane"]["dipDirection"].get<double>(), c.dipDirection, 0.003);
+            EXPECT_NEAR(set["principalPlane"]["dip"].get<double>(), c.dip, 0.003);
+            EXPECT_NEAR(set["rake"].get<double>(), c.rake, 0.003);
+            EXPECT_LT(set["fit"]["rmsEquationResidual"].get<double>(), 1e-6);
+            EXPECT_TRUE(set["fit"]["chiSquare"].is_null());  // no stated errors
+            for (const nlohmann::json& section : set["sections"]) {
+                EXPECT_LT(std::fabs(section["misfit"]["ratioResidual"].get<double>()), 2e-6);
+                EXPECT_LT(std::fabs(section["misfit"]["rakeResidual"].get<double>()), 2e-4);
+            }
+        }
+    }
 }
 
 TEST_F(CutRun, SameValuesOnStandardOutputInAFileAndAsCsv) {
@@ -170,6 +218,8 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
         EXPECT_EQ(r.exitStatus, 2) << what;
         EXPECT_NE(r.errorOutput.find(c.message), std::string::npos) << what << ": " << r.errorOutput;
         EXPECT_EQ(r.errorOutput.rfind("strain: ", 0), 0U) << r.errorOutput;
+        EXPECT_NE(r.errorOutput.find("\nRun 'strain cut --help' for more information.\n"), std::string::npos)
+            << r.errorOutput;
         EXPECT_EQ(r.console, "") << what;
         EXPECT_FALSE(dir.exists("out.sfd")) << what;
     }

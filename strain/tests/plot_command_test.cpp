@@ -1,0 +1,236 @@
+// Whole runs of strain plot in a scratch directory: the three diagrams in
+// the three formats, the values they carry against the JSON of strain fit
+// for the same file, and every refusal with its message, its exit status
+// and no file left behind.
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "strain/tests/example_file.hpp"
+#include "testsupport/transcript.hpp"
+
+namespace strain {
+namespace {
+
+using testsupport::showBytes;
+
+// Four sections whose best quadric is a hyperboloid.
+const std::string hyperboloid =
+    "dip,dip_direction,ratio,ratio_error,rake,rake_error\n30,40,5,0.1,10,5\n70,200,1.1,0.1,80,5\n"
+    "55,310,4,0.1,170,5\n80,120,6,0.1,95,5\n";
+
+// A data set of two sections.
+const std::string twoSections =
+    "dip,dip_direction,ratio,ratio_error,rake,rake_error\n30,40,2.2,0.1,110,5\n70,200,1.9,0.1,41,5\n";
+
+class PlotRun : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+
+    void SetUp() override {
+        dir.writeFile("example.sfd", testing::exampleFile());
+        dir.writeFile("hyperboloid.csv", hyperboloid);
+        dir.writeFile("two.csv", twoSections);
+    }
+
+    testsupport::RunResult run(std::vector<std::string> arguments) {
+        testsupport::RunOptions options;
+        options.arguments = std::move(arguments);
+        return testsupport::runProgram(STRAIN_EXE, dir, "", options);
+    }
+
+    // Runs strain and expects success without a message.
+    testsupport::RunResult succeed(std::vector<std::string> arguments) {
+        testsupport::RunResult r = run(std::move(arguments));
+        EXPECT_EQ(r.exitStatus, 0) << showBytes(r.errorOutput);
+        EXPECT_EQ(r.errorOutput, "");
+        return r;
+    }
+
+    nlohmann::json fitJson(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"fit", "--format", "json"});
+        return nlohmann::json::parse(succeed(arguments).console);
+    }
+
+    pugi::xml_document svgFile(const std::string& name) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(dir.readFile(name).c_str())) << name;
+        return doc;
+    }
+};
+
+double number(const pugi::xml_node& node, const char* name) {
+    EXPECT_TRUE(node.attribute(name)) << node.name() << " has no " << name;
+    return std::stod(node.attribute(name).value());
+}
+
+TEST_F(PlotRun, EachDiagramInEachFormat) {
+    const std::vector<std::string> diagrams{"stereonet", "flinn", "nadai"};
+    for (const std::string& diagram : diagrams) {
+        for (const std::string extension : {"svg", "png", "pdf", "SVG"}) {
+            const std::string out = diagram + "." + extension;
+            const testsupport::RunResult r = succeed({"plot", diagram, "example.sfd", "-o", out});
+            EXPECT_EQ(r.console, "");
+            const std::string bytes = dir.readFile(out);
+            if (extension == "png") {
+                EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << out;
+            } else if (extension == "pdf") {
+                EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << out;
+            } else {
+                EXPECT_EQ(bytes.substr(0, 5), "<?xml") << out;
+            }
+        }
+    }
+    EXPECT_EQ(dir.entries().size(), 3 + 3 * 4U) << "no other file, no temporary one";
+}
+
+TEST_F(PlotRun, WithoutAnOutputFileTheSvgGoesToStandardOutput) {
+    succeed({"plot", "flinn", "example.sfd", "-o", "flinn.svg"});
+    EXPECT_EQ(succeed({"plot", "flinn", "example.sfd"}).console, dir.readFile("flinn.svg"));
+    EXPECT_EQ(succeed({"plot", "flinn", "example.sfd", "-o", "-"}).console, dir.readFile("flinn.svg"));
+}
+
+TEST_F(PlotRun, PngAtTheAskedResolution) {
+    for (const int dpi : {150, 300}) {
+        std::vector<std::string> arguments{"plot", "nadai", "example.sfd", "-o", "n.png"};
+        if (dpi != 150) {
+            arguments.insert(arguments.end(), {"--dpi", std::to_string(dpi)});
+        }
+        succeed(arguments);
+        const std::string png = dir.readFile("n.png");
+        ASSERT_GT(png.size(), 24U);
+        const auto be32 = [&](std::size_t at) {
+            return (static_cast<unsigned char>(png[at]) << 24U) | (static_cast<unsigned char>(png[at + 1]) << 16U) |
+                   (static_cast<unsigned char>(png[at + 2]) << 8U) | static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), static_cast<unsigned>(std::lround(84.0 / 25.4 * dpi))) << dpi;  // 84 mm wide
+    }
+}
+
+TEST_F(PlotRun, TheStereonetCarriesTheValuesOfFit) {
+    for (const int set : {1, 2}) {
+        const nlohmann::json fitted = fitJson({"example.sfd"})["dataSets"][set - 1];
+        succeed({"plot", "stereonet", "example.sfd", "--set", std::to_string(set), "-o", "s.svg"});
+        const pugi::xml_document doc = svgFile("s.svg");
+        for (const char* axis : {"X", "Y", "Z"}) {
+            const pugi::xml_node node =
+                doc.select_node(fmt::format("//g[@id='principal-axes']/*[@data-axis='{}']", axis).c_str()).node();
+            EXPECT_EQ(number(node, "data-trend"), fitted["axes"][axis]["trend"].get<double>()) << axis;
+            EXPECT_EQ(number(node, "data-plunge"), fitted["axes"][axis]["plunge"].get<double>()) << axis;
+        }
+        const pugi::xml_node plane = doc.select_node("//path[@class='principal-plane']").node();
+        EXPECT_EQ(number(plane, "data-dip"), fitted["principalPlane"]["dip"].get<double>());
+        EXPECT_EQ(number(plane, "data-dip-direction"), fitted["principalPlane"]["dipDirection"].get<double>());
+        const pugi::xpath_node_set longAxes = doc.select_nodes("//g[@id='long-axes']/*");
+        ASSERT_EQ(longAxes.size(), fitted["sections"].size());
+        for (std::size_t i = 0; i < longAxes.size(); ++i) {
+            const nlohmann::json& section = fitted["sections"][i];
+            const pugi::xml_node node = longAxes[i].node();
+            EXPECT_EQ(number(node, "data-dip"), section["dip"].get<double>());
+            EXPECT_EQ(number(node, "data-dip-direction"), section["dipDirection"].get<double>());
+            EXPECT_EQ(number(node, "data-rake"), section["rake"].get<double>());
+        }
+        EXPECT_EQ(std::string(doc.select_node("//*[@id='title-text']").node().child_value()),
+                  fmt::format("example.sfd, data set {}", set));
+    }
+}
+
+TEST_F(PlotRun, TheShapeDiagramsCarryTheValuesOfFitForEveryDataSetOfEveryFile) {
+    const std::string csv = succeed({"cut", "--ellipsoid", "2:1.5:1", "--attitude", "30/60/10", "--random-planes", "8",
+                                     "--sets", "3", "--format", "csv"})
+                                .console;
+    dir.writeFile("cut.csv", csv);
+    const nlohmann::json fitted = fitJson({"example.sfd", "cut.csv"})["dataSets"];
+    ASSERT_EQ(fitted.size(), 5U);
+    for (const char* diagram : {"flinn", "nadai"}) {
+        succeed({"plot", diagram, "example.sfd", "cut.csv", "-o", "d.svg"});
+        const pugi::xml_document doc = svgFile("d.svg");
+        const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/*");
+        ASSERT_EQ(points.size(), fitted.size()) << diagram;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const pugi::xml_node node = points[i].node();
+            const nlohmann::json& shape = fitted[i]["shape"];
+            EXPECT_EQ(std::string(node.attribute("data-file").value()), fitted[i]["file"].get<std::string>());
+            EXPECT_EQ(number(node, "data-set"), fitted[i]["set"].get<double>());
+            EXPECT_EQ(number(node, "data-rxy"), shape["Rxy"].get<double>());
+            EXPECT_EQ(number(node, "data-ryz"), shape["Ryz"].get<double>());
+            EXPECT_EQ(number(node, "data-lode"), shape["lode"].get<double>());
+            EXPECT_EQ(number(node, "data-es"), shape["octahedralShearStrain"].get<double>());
+        }
+        const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='data-set-label']");
+        ASSERT_EQ(labels.size(), fitted.size());
+        EXPECT_EQ(std::string(labels[4].node().child_value()), "cut.csv:3");
+    }
+}
+
+TEST_F(PlotRun, TrialErrorsDrawBarsAndTheirLargestDeviationsAsCones) {
+    const nlohmann::json fitted = fitJson({"--errors", "trials", "example.sfd"})["dataSets"][1];
+    succeed({"plot", "flinn", "--errors", "trials", "example.sfd", "-o", "f.svg"});
+    EXPECT_EQ(svgFile("f.svg").select_nodes("//path[@class='error-bar']").size(), 4U);
+    succeed({"plot", "stereonet", "--errors", "trials", "--set", "2", "example.sfd", "-o", "s.svg"});
+    const pugi::xpath_node_set cones = svgFile("s.svg").select_nodes("//g[@id='cones']/path");
+    ASSERT_EQ(cones.size(), 3U);
+    ASSERT_TRUE(fitted["errors"].is_object());
+}
+
+// A command line that is refused, what strain says, and its exit status.
+struct Refusal {
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::string message;  // the whole of standard error; empty: not compared
+};
+
+TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
+    const auto fitMessages = [&](const std::string& file) { return run({"fit", file}).errorOutput; };
+    const std::string noPlot = "strain: no plot was made\n";
+    const std::vector<Refusal> cases{
+        {{"plot", "stereonet", "example.sfd", "-o", "s.jpg"},
+         2,
+         "strain: s.jpg: unknown output format: the name must end in .svg, .png or .pdf\n"},
+        {{"plot", "flinn", "example.sfd", "-o", "flinn"},
+         2,
+         "strain: flinn: unknown output format: the name must end in .svg, .png or .pdf\n"},
+        {{"plot", "stereonet", "example.sfd", "--set", "3", "-o", "s.png"},
+         1,
+         "strain: example.sfd: there is no data set 3: the file holds 2 data sets\n"},
+        {{"plot", "stereonet", "hyperboloid.csv", "-o", "s.svg"}, 1, fitMessages("hyperboloid.csv") + noPlot},
+        {{"plot", "flinn", "example.sfd", "hyperboloid.csv", "-o", "f.pdf"}, 1, fitMessages("hyperboloid.csv") + noPlot},
+        {{"plot", "nadai", "two.csv", "-o", "n.png"}, 1, fitMessages("two.csv") + noPlot},
+        {{"plot", "nadai", "missing.sfd", "-o", "n.png"}, 1, fitMessages("missing.sfd") + noPlot},
+        {{"plot", "flinn", "example.sfd", "-o", "no/such/directory/f.svg"},
+         1,
+         "strain: no/such/directory/f.svg: cannot be written: No such file or directory\n"},
+        {{"plot", "stereonet", "example.sfd", "--set", "0", "-o", "s.svg"}, 2, ""},
+        {{"plot", "stereonet", "example.sfd", "example.sfd", "-o", "s.svg"}, 2, ""},
+        {{"plot", "nadai", "example.sfd", "--dpi", "0", "-o", "n.png"}, 2, ""},
+        {{"plot", "flinn", "example.sfd", "--grid", "-o", "f.svg"}, 2, ""},
+        {{"plot", "stereonet", "example.sfd", "--log", "-o", "f.svg"}, 2, ""},
+        {{"plot", "rose", "example.sfd", "-o", "r.svg"}, 2, ""},
+        {{"plot", "example.sfd"}, 2, ""},
+        {{"plot"}, 2, ""},
+    };
+    const std::vector<std::string> before = dir.entries();
+    for (const Refusal& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments) {
+            line += " " + a;
+        }
+        const testsupport::RunResult r = run(c.arguments);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << line << "\n" << showBytes(r.errorOutput);
+        if (!c.message.empty()) {
+            EXPECT_EQ(r.errorOutput, c.message) << line;
+        } else {
+            EXPECT_NE(r.errorOutput, "") << line;
+        }
+        EXPECT_EQ(r.console, "") << line;
+        EXPECT_EQ(dir.entries(), before) << line;
+    }
+}
+
+}  // namespace
+}  // namespace strain
