@@ -15,9 +15,11 @@ namespace {
 
 // How long a thread that has finished its part keeps looking for the next
 // loop (or for the end of the current one) before it sleeps: long enough to
-// bridge the gap between the loops of consecutive data sets, short enough
-// not to hold a core while the program waits for input.
-constexpr auto spinTime = std::chrono::microseconds(200);
+// bridge the gap between the loops of consecutive data sets (the fit and
+// the report of one take a few tenths of a millisecond; waking sleeping
+// threads for every data set cost a 20 x 20 file more than its trials),
+// short enough not to hold a core for long once the work has ended.
+constexpr auto spinTime = std::chrono::microseconds(1000);
 
 // The index part of the ticket of a loop that is being set up.
 constexpr std::uint64_t closed = 0xFFFFFFFFU;
@@ -31,7 +33,10 @@ inline void pauseBriefly() noexcept
 #endif
 }
 
-// Spins for at most spinTime until ready() holds; true when it does.
+// Waits for at most spinTime until ready() holds, without sleeping; true
+// when it does. After the first few rounds the thread gives up its core
+// between tests, so that on a machine busy with other work a worker still
+// running its part (or another program) is not kept waiting by this one.
 template <class Ready>
 bool spinUntil(Ready ready) noexcept
 {
@@ -40,8 +45,12 @@ bool spinUntil(Ready ready) noexcept
         if (ready()) {
             return true;
         }
-        pauseBriefly();
-        if ((round & 63U) == 63U && std::chrono::steady_clock::now() >= end) {
+        if (round < 256) {
+            pauseBriefly();
+        } else {
+            std::this_thread::yield();
+        }
+        if ((round & 15U) == 15U && std::chrono::steady_clock::now() >= end) {
             return false;
         }
     }
@@ -225,14 +234,16 @@ void WorkPool::drain(std::uint32_t loop, std::size_t worker) noexcept
 void WorkPool::runWorker(std::size_t worker)
 {
     std::uint32_t seen = 0;
-    const auto newLoop = [&] { return static_cast<std::uint32_t>(ticket_.load() >> 32) != seen; };
+    const auto newLoopOrStop = [&] {
+        return stopping_.load() || static_cast<std::uint32_t>(ticket_.load() >> 32) != seen;
+    };
     for (;;) {
-        if (!spinUntil(newLoop)) {
+        if (!spinUntil(newLoopOrStop)) {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || newLoop(); });
-            if (stopping_) {
-                return;
-            }
+            wake_.wait(lock, newLoopOrStop);
+        }
+        if (stopping_.load()) {
+            return;
         }
         seen = static_cast<std::uint32_t>(ticket_.load() >> 32);
         drain(seen, worker);

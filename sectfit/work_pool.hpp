@@ -84,9 +84,9 @@ private:
     std::mutex callerMutex_;  // one outside caller at a time
     std::atomic<std::thread::id> caller_{};
     std::mutex mutex_;
-    std::condition_variable wake_;      // a new loop, or the end
-    std::condition_variable finished_;  // the current loop is done
-    bool stopping_ = false;             // guarded by mutex_
+    std::condition_variable wake_;       // a new loop, or the end
+    std::condition_variable finished_;   // the current loop is done
+    std::atomic<bool> stopping_{false};  // set under mutex_
 };
 
 }  // namespace sectfit
