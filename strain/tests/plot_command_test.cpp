@@ -173,7 +173,8 @@ TEST_F(PlotRun, TrialErrorsDrawBarsAndTheirLargestDeviationsAsCones) {
     succeed({"plot", "flinn", "--errors", "trials", "example.sfd", "-o", "f.svg"});
     EXPECT_EQ(svgFile("f.svg").select_nodes("//path[@class='error-bar']").size(), 4U);
     succeed({"plot", "stereonet", "--errors", "trials", "--set", "2", "example.sfd", "-o", "s.svg"});
-    const pugi::xpath_node_set cones = svgFile("s.svg").select_nodes("//g[@id='cones']/path");
+    const pugi::xml_document stereonet = svgFile("s.svg");
+    const pugi::xpath_node_set cones = stereonet.select_nodes("//g[@id='cones']/path");
     ASSERT_EQ(cones.size(), 3U);
     ASSERT_TRUE(fitted["errors"].is_object());
 }
@@ -186,7 +187,8 @@ TEST_F(PlotRun, MonteCarloConesAndIntervalsAreThoseOfFit) {
     };
     const nlohmann::json fitted = fitJson(with({"example.sfd"}))["dataSets"];
     succeed(with({"plot", "stereonet", "example.sfd", "--set", "2", "-o", "s.svg"}));
-    const pugi::xpath_node_set cones = svgFile("s.svg").select_nodes("//g[@id='cones']/path");
+    const pugi::xml_document stereonet = svgFile("s.svg");
+    const pugi::xpath_node_set cones = stereonet.select_nodes("//g[@id='cones']/path");
     ASSERT_EQ(cones.size(), 3U);
     for (const pugi::xpath_node& cone : cones) {
         const std::string axis = cone.node().attribute("data-axis").value();
