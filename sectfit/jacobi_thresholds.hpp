@@ -3,24 +3,30 @@
 // logarithms as written inside a band around the threshold.
 //
 // Each logarithmic test compares a sum of logarithms with T = log10(e2):
-//   log10|x| + log10|y|            (not below T)  <=>  |x| |y|     >= e2
-//   log10 q + log10 r              (above T)      <=>  q r         >  e2
-//   2 log10|p|                     (above T)      <=>  p^2         >  e2
-//   2 log10|p| - (log10 q + log10 r) (above T)    <=>  p^2 / (q r) >  e2
+//   log10|x| + log10|y|              (not below T)  <=>  |x| |y|     >= e2
+//   log10 q + log10 r                (above T)      <=>  q r         >  e2
+//   2 log10|p|                       (above T)      <=>  p^2         >  e2
+//   2 log10|p| - (log10 q + log10 r) (above T)      <=>  p^2 / (q r) >  e2
 // up to the rounding of the logarithms and of their sums. The product or
 // quotient on the right is formed in double from the same doubles x, y, p,
-// q, r; when it and the products it is formed from are normal numbers, it
-// is within four roundings (2^-51 relative) of its exact value. A value
-// above e2 (1 + 2^-20) or below e2 (1 - 2^-20) is then, in logarithms, at
-// least log10(1 + 2^-21) = 2.07e-7 away from log10(e2). The logarithmic test cannot disagree there:
-// the C library's log10 is within 2 units in the last place on this
-// platform (its documented bound), which for any double (|log10| < 324) is
-// below 1.2e-13, so the computed sums and differences above (magnitudes
-// below 1300, at most three logarithms and two roundings) are within 1e-12
-// of the exact ones, and T is within 1e-14 of log10(e2). The band is some
-// 10^5 times wider than that error. Inside the band, and whenever the
-// product or quotient is not a normal number (zero, subnormal, infinite,
-// NaN), the logarithms decide exactly as written.
+// q, r, each operation rounded once: a normal result is within three
+// roundings (2^-51 relative) of the exact value, a result that overflows to
+// infinity stands for an exact value beyond 1e308, and one that is
+// subnormal or 0 for an exact value below 1e-307 (the quotient is formed
+// only from finite factors, themselves within a rounding). A value above
+// e2 (1 + 2^-20) or below e2 (1 - 2^-20) is thus exactly, in logarithms, at
+// least log10(1 + 2^-21) = 2.07e-7 away from log10(e2), e2 being about
+// 9e-26.
+//
+// The logarithmic test cannot disagree there. It rests on the C library's
+// log10 being within 2 units in the last place (the bound the GNU C
+// library documents for it on x86-64); for any double |log10| < 324, so
+// one logarithm is within 1.2e-13 of the exact one, and the sums and the
+// difference above (magnitudes below 1300, at most three logarithms and
+// two more roundings) within 1e-12; T is within 1e-14 of log10(e2). The
+// band is some 10^5 times wider than that error, wide enough for a log10
+// a hundred thousand times less accurate. Inside the band, and for a NaN,
+// the logarithms decide exactly as written.
 #pragma once
 
 #include <cmath>
@@ -48,7 +54,8 @@ public:
         const Verdict notOrthogonal = compare(p2);
         // The three tests are joined by "and": one clearly false decides.
         if (longEnough == Verdict::below || notOrthogonal == Verdict::below) return false;
-        if (longEnough == Verdict::above && notOrthogonal == Verdict::above) {
+        if (longEnough == Verdict::above && notOrthogonal == Verdict::above && std::isfinite(qr) &&
+            std::isfinite(p2)) {
             const Verdict cosineLarge = compare(p2 / qr);
             if (cosineLarge != Verdict::unsure) return cosineLarge == Verdict::above;
         }
@@ -60,10 +67,8 @@ private:
 
     enum class Verdict { below, above, unsure };
 
-    // Clearly above or clearly below e2; unsure inside the band and for a
-    // value that is not a normal number.
+    // Clearly above or clearly below e2; unsure inside the band and for NaN.
     [[nodiscard]] Verdict compare(double value) const {
-        if (!std::isnormal(value)) return Verdict::unsure;
         if (value > above_) return Verdict::above;
         if (value < below_) return Verdict::below;
         return Verdict::unsure;

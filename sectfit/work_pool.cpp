@@ -19,6 +19,9 @@ namespace {
 // not to hold a core while the program waits for input.
 constexpr auto spinTime = std::chrono::microseconds(200);
 
+// The index part of the ticket of a loop that is being set up.
+constexpr std::uint64_t closed = 0xFFFFFFFFU;
+
 inline void pauseBriefly() noexcept
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -128,32 +131,38 @@ void WorkPool::run(std::size_t count, Task task, const void* context)
         }
         return;
     }
-    // Each worker overshoots the count by at most one grain.
-    if (count > std::numeric_limits<std::size_t>::max() / 2) {
+    // The ticket holds an index in 32 bits, below the mark of a loop that
+    // is being set up.
+    if (count > std::numeric_limits<std::uint32_t>::max() / 2) {
         throw std::length_error("WorkPool::forEach: too many indices");
     }
 
+    // The new loop's number first, with no index to hand out: a worker still
+    // busy with the last loop can then claim nothing while the fields below
+    // change.
+    const auto loop = static_cast<std::uint32_t>((ticket_.load() >> 32) + 1);
+    ticket_.store(static_cast<std::uint64_t>(loop) << 32 | closed);
+    task_.store(task);
+    context_.store(context);
+    count_.store(count);
+    // Small pieces balance the load; several indices a piece keep the
+    // shared ticket from being fought over.
+    grain_.store(std::max<std::size_t>(1, count / (size() * 16)));
+    done_.store(0);
+    failed_.store(false);
     {
         const std::lock_guard lock(mutex_);
-        task_ = task;
-        context_ = context;
-        count_ = count;
-        // Small pieces balance the load; several indices a piece keep the
-        // shared counter from being fought over.
-        grain_ = std::max<std::size_t>(1, count / (size() * 16));
-        next_.store(0);
-        failed_.store(false);
         error_ = nullptr;
-        busy_.store(threads_.size());
-        generation_.fetch_add(1);
+        ticket_.store(static_cast<std::uint64_t>(loop) << 32);
     }
     wake_.notify_all();
 
-    drain(0);
+    drain(loop, 0);
 
-    if (!spinUntil([this] { return busy_.load() == 0; })) {
+    const auto finished = [this, count] { return done_.load() == count; };
+    if (!spinUntil(finished)) {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return busy_.load() == 0; });
+        finished_.wait(lock, finished);
     }
     std::exception_ptr error;
     {
@@ -165,46 +174,68 @@ void WorkPool::run(std::size_t count, Task task, const void* context)
     }
 }
 
-void WorkPool::drain(std::size_t worker) noexcept
+void WorkPool::drain(std::uint32_t loop, std::size_t worker) noexcept
 {
-    while (!failed_.load(std::memory_order_relaxed)) {
-        const std::size_t begin = next_.fetch_add(grain_, std::memory_order_relaxed);
-        if (begin >= count_) {
+    std::uint64_t ticket = ticket_.load();
+    for (;;) {
+        if (static_cast<std::uint32_t>(ticket >> 32) != loop) {
+            return;  // a later loop has begun
+        }
+        // Read before the claim (a failed claim reads them again). A count
+        // already set for the next loop comes after that loop's number in
+        // the ticket, so the claim then fails.
+        const std::size_t count = count_.load();
+        const std::size_t grain = grain_.load();
+        const std::size_t begin = ticket & closed;
+        if (begin == closed) {
+            pauseBriefly();  // the loop is being set up
+            ticket = ticket_.load();
+            continue;
+        }
+        if (begin >= count) {
             return;
         }
-        const std::size_t end = std::min(count_, begin + grain_);
-        for (std::size_t index = begin; index < end; ++index) {
+        const std::size_t end = std::min(count, begin + grain);
+        if (!ticket_.compare_exchange_weak(ticket, (static_cast<std::uint64_t>(loop) << 32) | end)) {
+            continue;
+        }
+        // [begin, end) is this worker's: the loop cannot end before it is
+        // done, so its task and context are still those read now.
+        const Task task = task_.load();
+        const void* context = context_.load();
+        for (std::size_t index = begin; index < end && !failed_.load(std::memory_order_relaxed); ++index) {
             try {
-                task_(context_, index, worker);
+                task(context, index, worker);
             } catch (...) {
                 const std::lock_guard lock(mutex_);
                 if (!error_) {
                     error_ = std::current_exception();
                 }
                 failed_.store(true);
-                return;
             }
         }
+        if (done_.fetch_add(end - begin) + (end - begin) == count) {
+            const std::lock_guard lock(mutex_);
+            finished_.notify_one();
+        }
+        ticket = ticket_.load();
     }
 }
 
 void WorkPool::runWorker(std::size_t worker)
 {
-    std::size_t seen = 0;
+    std::uint32_t seen = 0;
+    const auto newLoop = [&] { return static_cast<std::uint32_t>(ticket_.load() >> 32) != seen; };
     for (;;) {
-        if (!spinUntil([&] { return generation_.load() != seen; })) {
+        if (!spinUntil(newLoop)) {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_.load() != seen; });
+            wake_.wait(lock, [&] { return stopping_ || newLoop(); });
             if (stopping_) {
                 return;
             }
         }
-        seen = generation_.load();
-        drain(worker);
-        if (busy_.fetch_sub(1) == 1) {
-            const std::lock_guard lock(mutex_);
-            done_.notify_one();
-        }
+        seen = static_cast<std::uint32_t>(ticket_.load() >> 32);
+        drain(seen, worker);
     }
 }
 

@@ -6,6 +6,7 @@
 // threads.
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -57,7 +58,8 @@ private:
 
     void run(std::size_t count, Task task, const void* context);
     void runWorker(std::size_t worker);
-    void drain(std::size_t worker) noexcept;
+    // Claims and runs pieces of loop `loop` until none is left.
+    void drain(std::uint32_t loop, std::size_t worker) noexcept;
     // The worker number of the calling thread when it is working for this
     // pool (inside a forEach), else size().
     std::size_t workerOfThisThread() const noexcept;
@@ -65,23 +67,26 @@ private:
 
     std::vector<std::thread> threads_;
 
-    // The current loop, published by the generation count.
-    Task task_ = nullptr;
-    const void* context_ = nullptr;
-    std::size_t count_ = 0;
-    std::size_t grain_ = 1;
-    std::atomic<std::size_t> next_{0};
+    // The current loop. ticket_ holds the loop's number (high 32 bits) and
+    // the next index to hand out (low 32 bits): a worker claims a piece by
+    // advancing it, so one that wakes late, after its loop has ended, claims
+    // nothing and the caller never waits for it. The other fields are
+    // written before the loop's number is published.
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<Task> task_{nullptr};
+    std::atomic<const void*> context_{nullptr};
+    std::atomic<std::size_t> count_{0};
+    std::atomic<std::size_t> grain_{1};
+    std::atomic<std::size_t> done_{0};  // indices run (or skipped) of the current loop
     std::atomic<bool> failed_{false};
     std::exception_ptr error_;  // guarded by mutex_
 
     std::mutex callerMutex_;  // one outside caller at a time
     std::atomic<std::thread::id> caller_{};
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::atomic<std::size_t> generation_{0};
-    std::atomic<std::size_t> busy_{0};
-    bool stopping_ = false;  // guarded by mutex_
+    std::condition_variable wake_;      // a new loop, or the end
+    std::condition_variable finished_;  // the current loop is done
+    bool stopping_ = false;             // guarded by mutex_
 };
 
 }  // namespace sectfit

@@ -5,12 +5,32 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #ifndef STRAIN_VERSION
 #define STRAIN_VERSION "0"
 #endif
 
 namespace strain {
+
+namespace {
+
+// The command a usage error belongs to, as typed: the app that failed with
+// its parents, and the subcommands given below it (an option checked once
+// "strain cut" is parsed fails in the whole application).
+std::string commandPath(const CLI::App* failed) {
+    std::string path = failed->get_name();
+    for (const CLI::App* a = failed->get_parent(); a != nullptr; a = a->get_parent()) {
+        path = a->get_name() + " " + path;
+    }
+    for (const CLI::App* a = failed; !a->get_subcommands().empty();) {
+        a = a->get_subcommands().front();
+        path += " " + a->get_name();
+    }
+    return path;
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
     CLI::App app{"Finite strain from ellipses measured on plane sections: fit the strain ellipsoid, "
@@ -19,8 +39,7 @@ int run(int argc, char** argv) {
     app.set_version_flag("--version", "strain " STRAIN_VERSION);
     app.require_subcommand(1);
     app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-        return fmt::format("strain: {}\nRun '{} --help' for more information.\n", e.what(),
-                           failed->get_parent() == nullptr ? "strain" : "strain " + failed->get_name());
+        return fmt::format("strain: {}\nRun '{} --help' for more information.\n", e.what(), commandPath(failed));
     });
 
     CommandAction action;

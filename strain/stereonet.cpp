@@ -247,8 +247,11 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     const double legendTop = netCentre.y + netRadius + 26.0;
     const double height = legendTop + figure::legendHeight(legendRows) + 8.0;
     const std::string title = fmt::format("{}, data set {}", figure::shownName(result.input.file), result.input.set);
-    const std::string subtitle =
+    std::string subtitle =
         fmt::format("Equal-area net, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
+    if (const auto* mc = std::get_if<MonteCarloErrors>(&result.errors)) {
+        subtitle += fmt::format("; {} Monte Carlo samples", mc->samples);
+    }
     svg::Document doc = figure::page(height, title, subtitle);
 
     drawNet(doc, options.grid);

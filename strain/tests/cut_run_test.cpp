@@ -218,6 +218,8 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
         EXPECT_EQ(r.exitStatus, 2) << what;
         EXPECT_NE(r.errorOutput.find(c.message), std::string::npos) << what << ": " << r.errorOutput;
         EXPECT_EQ(r.errorOutput.rfind("strain: ", 0), 0U) << r.errorOutput;
+        EXPECT_NE(r.errorOutput.find("\nRun 'strain cut --help' for more information.\n"), std::string::npos)
+            << r.errorOutput;
         EXPECT_EQ(r.console, "") << what;
         EXPECT_FALSE(dir.exists("out.sfd")) << what;
     }

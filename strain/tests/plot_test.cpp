@@ -343,6 +343,28 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
     }
 }
 
+// Each tick label reads as the value of its tick, whatever the step of the
+// scale (0.25 must not print as 0.3).
+TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
+    std::vector<DataSetResult> results;
+    for (const double x : {1.9, 2.4, 3.3, 7.0, 12.0}) {
+        results = {testing::knownResult({{x, 1.1, 1.0}}, 4), testing::knownResult({{x, x, 1.0}}, 4)};
+        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, {true}), nadaiSvg(results)};
+        for (const std::string& text : documents) {
+            const pugi::xml_document doc = parse(text);
+            const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='tick-label' or @class='es-label']");
+            ASSERT_GE(labels.size(), 3U);
+            for (const pugi::xpath_node& found : labels) {
+                const pugi::xml_node label = found.node();
+                const char* attributeName = label.attribute("data-es") ? "data-es" : label.attribute("data-rxy") ? "data-rxy" : "data-ryz";
+                std::string shown = label.child_value();
+                shown.erase(0, shown.find_first_of("0123456789"));
+                EXPECT_EQ(std::stod(shown), attribute(label, attributeName)) << label.child_value() << " largest " << x;
+            }
+        }
+    }
+}
+
 TEST(ShapeDiagrams, ASphereHasNoLodeParameterAndSitsAtTheApex) {
     const std::vector<DataSetResult> sphere{testing::knownResult({{1.0, 1.0, 1.0}}, 3)};
     const pugi::xml_document doc = parse(nadaiSvg(sphere));
