@@ -241,6 +241,20 @@ TEST(Stereonet, NamedGroupsForAVectorEditor) {
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
+TEST(Stereonet, LongAxesThatMisfitStandOut) {
+    DataSetResult result = testing::knownResult({}, 5);
+    result.misfit.resize(5);
+    const pugi::xml_document fitting = parse(stereonetSvg(result));
+    EXPECT_TRUE(fitting.select_nodes("//*[contains(@class, 'misfit')]").empty());
+    result.misfit[3].flagged = true;
+    const pugi::xml_document misfitting = parse(stereonetSvg(result));
+    const pugi::xpath_node_set flagged = misfitting.select_nodes("//g[@id='long-axes']/*[@class='long-axis misfit']");
+    ASSERT_EQ(flagged.size(), 1U);
+    EXPECT_EQ(std::string(flagged[0].node().attribute("data-section").value()), "4");
+    EXPECT_EQ(misfitting.select_nodes("//g[@id='long-axes']/*[@class='long-axis']").size(), 4U);
+    EXPECT_TRUE(misfitting.select_node("//g[@id='legend']//text[starts-with(., 'long axis, misfit')]"));
+}
+
 TEST(Stereonet, TheTitleNamesTheFileAndTheDataSetWhateverTheirCharacters) {
     const std::string file = "<Ol & Pe's \"site\">.sfd";
     const pugi::xml_document doc = parse(stereonetSvg(testing::knownResult({}, 4, file, 7)));
