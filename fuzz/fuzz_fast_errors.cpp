@@ -1,7 +1,8 @@
 // Arbitrary data sets of 1 to 20 sections, odd values included (0, -0,
 // infinities, NaN, huge and tiny errors, parallel, horizontal and vertical
-// planes): the fast error propagation must give the step-by-step one's
-// differences for every trial and its ten error values, bit for bit.
+// planes): the fast fit must give the fit's tensor and axes, and the fast
+// error propagation the step-by-step one's differences for every trial and
+// its ten error values, bit for bit.
 #include <array>
 #include <cstdint>
 #include <cstdio>

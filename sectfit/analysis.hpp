@@ -109,6 +109,17 @@ struct EllipsoidFit {
 // not finite) is left out.
 [[nodiscard]] ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes);
 
+// The tensor of fitEllipsoid and the axis lengths and direction cosines of
+// principalAxes, bit for bit, for whoever fits many data sets and needs no
+// more: the decompositions decide their thresholds mostly without
+// logarithms (BandedTests, jacobi_thresholds.hpp), and neither the solution
+// matrix nor the angles (left 0) are formed.
+struct FittedAxes {
+    Tensor tensor{};
+    Axes axes;
+};
+[[nodiscard]] FittedAxes fitAxesFast(const Sections& sections);
+
 // fitEllipsoid, principalAxes and, when the errors are wanted,
 // propagateErrors; otherwise every error range is 0.0.
 [[nodiscard]] EllipsoidFit analyseDataSet(const Sections& sections, bool errorsWanted);

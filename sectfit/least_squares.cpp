@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "sectfit/jacobi_svd.hpp"
+#include "sectfit/jacobi_thresholds.hpp"
 #include "sectfit/relative_scales.hpp"
 
 namespace sectfit {
@@ -14,6 +15,41 @@ namespace {
 // A term of the solution whose product is 1.0E-34 or less in magnitude is
 // left out (tested on the logarithms, so the product is never formed).
 constexpr double smallestLogProduct = -34.0;
+
+// The smallest-norm solution of the decomposed equations, every right-hand
+// side 1: singular values at or below the tolerance, and terms that would
+// underflow, are left out.
+Tensor tensorOf(const Decomposition<maxEquations, parameterCount>& svd) {
+    const auto& u = svd.u;
+    const auto& v = svd.v;
+    const int m = u.rows();
+    const int n = u.cols();
+    const auto sv = [&](int j) { return svd.s[static_cast<std::size_t>(j)]; };
+
+    // U' times the right-hand side, whose elements are all 1.0 (a product
+    // with 1.0 is exact, so each term is the element of U itself).
+    std::array<double, parameterCount> projectedRhs{};
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j) sum = sum + u(j, i);
+        projectedRhs[static_cast<std::size_t>(i)] = sum;
+    }
+
+    Tensor tensor{};
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double vij = v(i, j);
+            const double pj = projectedRhs[static_cast<std::size_t>(j)];
+            if (sv(j) > tolerance && vij != 0.0 && pj != 0.0 &&
+                std::log10(std::fabs(vij)) + std::log10(std::fabs(pj)) > smallestLogProduct) {
+                sum = sum + (pj * vij) / sv(j);
+            }
+        }
+        tensor[static_cast<std::size_t>(i)] = sum;
+    }
+    return tensor;
+}
 
 }  // namespace
 
@@ -36,6 +72,15 @@ DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& se
     return designMatrix;
 }
 
+
+template <class Tests>
+Tensor leastSquaresTensor(const DesignMatrix& designMatrix) {
+    return tensorOf(jacobiSvd<Tests>(designMatrix));
+}
+
+template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix&);
+template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix&);
+
 LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix) {
     const int m = designMatrix.rows();
     const int n = designMatrix.cols();
@@ -44,30 +89,7 @@ LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix) {
     const auto& v = svd.v;
     const auto sv = [&](int j) { return svd.s[static_cast<std::size_t>(j)]; };
 
-    // U' times the right-hand side, whose elements are all 1.0 (a product
-    // with 1.0 is exact, so each term is the element of U itself).
-    std::array<double, parameterCount> projectedRhs{};
-    for (int i = 0; i < n; ++i) {
-        double sum = 0.0;
-        for (int j = 0; j < m; ++j) sum = sum + u(j, i);
-        projectedRhs[static_cast<std::size_t>(i)] = sum;
-    }
-
-    // Smallest-norm solution: singular values at or below the tolerance, and
-    // terms that would underflow, are left out.
-    LeastSquaresSolution solution{{}, SolutionMatrix(n, m), svd.s, v};
-    for (int i = 0; i < n; ++i) {
-        double sum = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const double vij = v(i, j);
-            const double pj = projectedRhs[static_cast<std::size_t>(j)];
-            if (sv(j) > tolerance && vij != 0.0 && pj != 0.0 &&
-                std::log10(std::fabs(vij)) + std::log10(std::fabs(pj)) > smallestLogProduct) {
-                sum = sum + (pj * vij) / sv(j);
-            }
-        }
-        solution.tensor[static_cast<std::size_t>(i)] = sum;
-    }
+    LeastSquaresSolution solution{tensorOf(svd), SolutionMatrix(n, m), svd.s, v};
 
     // V S^-1 U' over every singular value, whatever the tolerance; a term
     // whose singular value is exactly 0 has no inverse and is left out.

@@ -51,4 +51,10 @@ struct LeastSquaresSolution {
 // through the decomposition designMatrix = U S V'.
 [[nodiscard]] LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix);
 
+// The tensor of solveLeastSquares alone, the decomposition deciding its
+// thresholds with Tests (LogarithmTests, as written, or BandedTests, which
+// decide alike).
+template <class Tests>
+[[nodiscard]] Tensor leastSquaresTensor(const DesignMatrix& designMatrix);
+
 }  // namespace sectfit

@@ -58,8 +58,9 @@ std::optional<Interval> centralInterval(std::vector<double>& values, double conf
 
 MonteCarloSample fitSample(const std::vector<Section>& sections, const MonteCarloOptions& options,
                            std::uint64_t dataSet, std::uint64_t sample) {
-    const sectfit::Fit fit = sectfit::fitEllipsoid(drawnSections(sections, options, dataSet, sample));
-    const sectfit::Axes principal = sectfit::principalAxes(fit.tensor);
+    // The fit and its axes as analyseDataSet takes them, bit for bit.
+    const sectfit::FittedAxes fit = sectfit::fitAxesFast(drawnSections(sections, options, dataSet, sample));
+    const sectfit::Axes& principal = fit.axes;
     std::array<Vector3, 3> directions{};
     for (std::size_t k = 0; k < 3; ++k) {
         directions[k] = principal.directionCosine.row(static_cast<int>(k));

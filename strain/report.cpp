@@ -378,9 +378,7 @@ std::string textReport(const DataSetResult& r) {
             }
         }
         out += fmt::format("  {} intervals:{}\n", percent, intervals);
-        if (m->notEllipsoid > 0) {
-            out += fmt::format("  {} of the {} samples not an ellipsoid, left out\n", m->notEllipsoid, m->samples);
-        }
+        out += fmt::format("  samples whose fit is no ellipsoid, left out: {} of {}\n", m->notEllipsoid, m->samples);
     }
     return out + "\n";
 }

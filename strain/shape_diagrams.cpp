@@ -94,6 +94,19 @@ double niceStep(double span, int most) {
     return 10.0 * power;
 }
 
+// A multiple of a step as the decimal it stands for (3 x 0.2 is 0.6, not
+// 0.6000000000000001): the steps have at most six decimals.
+double onScale(double value) { return std::round(value * 1e6) / 1e6; }
+
+// A tick's value with as few decimals as show it: "1", "1.5", "1.25".
+std::string tickText(double value) {
+    int decimals = 0;
+    while (decimals < 4 && std::fabs(value * std::pow(10.0, decimals) - std::round(value * std::pow(10.0, decimals))) > 1e-6) {
+        ++decimals;
+    }
+    return figure::rounded(value, decimals);
+}
+
 void errorBar(svg::Document& doc, figure::LabelPlacer& placer, Point from, Point to, bool vertical,
               svg::Attributes attributes) {
     placer.addSegment(from, to, 1.5);
@@ -186,7 +199,7 @@ struct FlinnScale {
         }
         const double step = niceStep(top - 1.0, 6);
         for (int i = 0; 1.0 + i * step <= top * (1.0 + 1e-9); ++i) {
-            values.push_back(1.0 + i * step);
+            values.push_back(onScale(1.0 + i * step));
         }
         return values;
     }
@@ -218,7 +231,7 @@ FlinnScale flinnScale(std::span<const DataSetResult> results, bool logarithmic) 
     }
     const double wanted = 1.0 + std::max(0.5, 1.08 * (most - 1.0));
     const double step = niceStep(wanted - 1.0, 6);
-    return {false, 1.0 + std::ceil((wanted - 1.0) / step - 1e-9) * step};
+    return {false, onScale(1.0 + std::ceil((wanted - 1.0) / step - 1e-9) * step)};
 }
 
 }  // namespace
@@ -267,9 +280,13 @@ std::string flinnSvg(std::span<const DataSetResult> results, const FlinnOptions&
     doc.open("g", {{"id", "tick-labels"}, {"fill", std::string(figure::colour::black)}, {"font-size", number(figure::smallTextSize)}});
     for (const double t : ticks) {
         const Point p = toPage(t, t);
-        const std::string text = figure::rounded(t, t == std::floor(t) ? 0 : (t * 10.0 == std::floor(t * 10.0) ? 1 : 2));
-        doc.element("text", {{"x", number(p.x)}, {"y", number(bottom + 13.0)}, {"text-anchor", "middle"}}, text);
-        doc.element("text", {{"x", number(flinnLeft - 6.0)}, {"y", number(p.y + 3.2)}, {"text-anchor", "end"}}, text);
+        const std::string text = tickText(t);
+        doc.element("text", {{"class", "tick-label"}, {"data-ryz", exact(t)}, {"x", number(p.x)}, {"y", number(bottom + 13.0)},
+                             {"text-anchor", "middle"}},
+                    text);
+        doc.element("text", {{"class", "tick-label"}, {"data-rxy", exact(t)}, {"x", number(flinnLeft - 6.0)},
+                             {"y", number(p.y + 3.2)}, {"text-anchor", "end"}},
+                    text);
     }
     doc.close();
     doc.open("g", {{"id", "axis-titles"}, {"fill", std::string(figure::colour::black)}, {"text-anchor", "middle"}});
@@ -344,7 +361,7 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
     }
     const double wanted = std::max(0.5, 1.08 * most);
     const double step = niceStep(wanted, 5);
-    const double esTop = std::ceil(wanted / step - 1e-9) * step;
+    const double esTop = onScale(std::ceil(wanted / step - 1e-9) * step);
     const double scale = radius / esTop;
     const auto toPage = [&](double es, double lode) {
         const double a = sector * lode * degree;
@@ -362,7 +379,7 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
     }
     std::vector<double> arcs;
     for (int i = 1; i * step < esTop * (1.0 - 1e-9); ++i) {
-        arcs.push_back(i * step);
+        arcs.push_back(onScale(i * step));
     }
     const auto arc = [&](double es, double lodeFrom, double lodeTo) {
         const Point from = toPage(es, lodeFrom);
@@ -417,8 +434,9 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
     labelled.push_back(esTop);
     for (const double es : labelled) {
         const Point p = toPage(es, 1.0);
-        const std::string text = (es == esTop ? "\u03b5s = " : "") + figure::rounded(es, step < 0.1 ? 2 : 1);
-        doc.element("text", {{"class", "es-label"}, {"text-anchor", "end"}, {"x", number(p.x - 4.0)}, {"y", number(p.y + 9.0)}},
+        const std::string text = (es == esTop ? "\u03b5s = " : "") + tickText(es);
+        doc.element("text", {{"class", "es-label"}, {"data-es", exact(es)}, {"text-anchor", "end"}, {"x", number(p.x - 4.0)},
+                             {"y", number(p.y + 9.0)}},
                     text);
         placer.addObstacle({p.x - 5.0 - figure::textWidth(text, figure::smallTextSize), p.y + 1.0, p.x - 3.0, p.y + 11.0});
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -33,6 +34,13 @@ constexpr std::array<figure::MarkerShape, 3> axisShapes{figure::MarkerShape::squ
 constexpr double axisMarkerSize = 11.0;
 constexpr double dataMarkerSize = 6.0;
 constexpr double sectionNumberSize = 8.0;
+constexpr double misfitMarkerSize = 8.5;
+
+// A measured long axis whose residual exceeds 3 times its stated error:
+// larger, with a heavy outline.
+svg::Attributes misfitStyle() {
+    return {{"fill", std::string(figure::colour::vermillion)}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.6"}};
+}
 
 Point onPage(const Vector3& line) {
     const Point p = equalAreaProjection(line);
@@ -226,6 +234,38 @@ std::optional<Cones> conesOf(const ErrorEstimate& errors) {
     return std::nullopt;
 }
 
+// The legend: the data in the first column, the fitted axes and their
+// cones in the second.
+std::vector<figure::LegendEntry> legendEntries(const DataSetResult& result, const std::optional<Cones>& cones, bool misfits) {
+    std::vector<figure::LegendEntry> entries{
+        {"section plane", {{"stroke", std::string(figure::colour::skyBlue)}, {"stroke-width", "1.2"}}, {}, true},
+        {"pole of a section, numbered",
+         {{"fill", "#FFFFFF"}, {"stroke", std::string(figure::colour::blue)}, {"stroke-width", "1.3"}},
+         {figure::MarkerShape::circle, dataMarkerSize}},
+        {"measured long axis",
+         {{"fill", std::string(figure::colour::vermillion)}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "0.6"}},
+         {figure::MarkerShape::diamond, dataMarkerSize}},
+    };
+    if (misfits) {
+        entries.push_back({"long axis, misfit above 3 errors", misfitStyle(), {figure::MarkerShape::diamond, misfitMarkerSize}});
+    }
+    entries.push_back(
+        {"principal plane XY",
+         {{"stroke", std::string(figure::colour::black)}, {"stroke-width", "2"}, {"stroke-dasharray", "9 4"}}, {}, true});
+    for (std::size_t k = 0; k < 3; ++k) {
+        entries.push_back({fmt::format("{}  {}", axisNames[k], figure::trendAndPlunge(result.axes[k].line.trend,
+                                                                                         result.axes[k].line.plunge)),
+                           {{"fill", std::string(axisColours[k])}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
+                           {axisShapes[k], 0.8 * axisMarkerSize}});
+    }
+    if (cones) {
+        entries.push_back({cones->legend,
+                           {{"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
+                           {figure::MarkerShape::circle, 0.8 * axisMarkerSize}});
+    }
+    return entries;
+}
+
 }  // namespace
 
 Point equalAreaProjection(const Vector3& line) {
@@ -243,12 +283,17 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     const auto& sections = result.input.sections;
     const std::optional<Cones> cones = conesOf(result.errors);
 
-    constexpr std::size_t legendRows = 4;
+    const bool misfits = std::any_of(result.misfit.begin(), result.misfit.end(), [](const SectionMisfit& m) { return m.flagged; });
+    const std::vector<figure::LegendEntry> entries = legendEntries(result, cones, misfits);
+    const std::size_t legendRows = misfits ? 5 : 4;
     const double legendTop = netCentre.y + netRadius + 26.0;
     const double height = legendTop + figure::legendHeight(legendRows) + 8.0;
     const std::string title = fmt::format("{}, data set {}", figure::shownName(result.input.file), result.input.set);
-    const std::string subtitle =
-        fmt::format("Equal-area net, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
+    std::string subtitle =
+        fmt::format("Equal-area, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
+    if (const auto* mc = std::get_if<MonteCarloErrors>(&result.errors)) {
+        subtitle += fmt::format("; {} Monte Carlo samples", mc->samples);
+    }
     svg::Document doc = figure::page(height, title, subtitle);
 
     drawNet(doc, options.grid);
@@ -314,7 +359,14 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
         svg::Attributes attributes = joined(lineAttributes("long-axis", lineAttitude(axis)), sectionAttributes(s, i));
         attributes.push_back({"data-rake", exact(s.rake)});
         attributes.push_back({"data-ratio", exact(s.eRatio)});
-        figure::marker(doc, {figure::MarkerShape::diamond, dataMarkerSize}, onPage(axis), attributes);
+        if (i < result.misfit.size() && result.misfit[i].flagged) {
+            attributes[0].value += " misfit";
+            const svg::Attributes style = misfitStyle();
+            attributes.insert(attributes.end(), style.begin(), style.end());
+            figure::marker(doc, {figure::MarkerShape::diamond, misfitMarkerSize}, onPage(axis), attributes);
+        } else {
+            figure::marker(doc, {figure::MarkerShape::diamond, dataMarkerSize}, onPage(axis), attributes);
+        }
     }
     doc.close();
 
@@ -362,28 +414,6 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     }
     doc.close();
 
-    std::vector<figure::LegendEntry> entries{
-        {"section plane", {{"stroke", std::string(figure::colour::skyBlue)}, {"stroke-width", "1.2"}}, {}, true},
-        {"pole of a section, numbered",
-         {{"fill", "#FFFFFF"}, {"stroke", std::string(figure::colour::blue)}, {"stroke-width", "1.3"}},
-         {figure::MarkerShape::circle, dataMarkerSize}},
-        {"measured long axis",
-         {{"fill", std::string(figure::colour::vermillion)}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "0.6"}},
-         {figure::MarkerShape::diamond, dataMarkerSize}},
-        {"principal plane XY",
-         {{"stroke", std::string(figure::colour::black)}, {"stroke-width", "2"}, {"stroke-dasharray", "9 4"}}, {}, true},
-    };
-    for (std::size_t k = 0; k < 3; ++k) {
-        entries.push_back({fmt::format("{}  {}", axisNames[k], figure::trendAndPlunge(result.axes[k].line.trend,
-                                                                                         result.axes[k].line.plunge)),
-                           {{"fill", std::string(axisColours[k])}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
-                           {axisShapes[k], 0.8 * axisMarkerSize}});
-    }
-    if (cones) {
-        entries.push_back({cones->legend,
-                           {{"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "1.2"}},
-                           {figure::MarkerShape::circle, 0.8 * axisMarkerSize}});
-    }
     figure::legend(doc, {12.0, legendTop}, 170.0, legendRows, entries);
     return doc.finish();
 }

@@ -38,7 +38,20 @@ bool sameAxes(const std::optional<Axes>& a, const std::optional<Axes>& b) {
 
 }  // namespace
 
+std::string compareFastFit(const Sections& sections) {
+    const Fit fit = fitEllipsoid(sections);
+    Axes axes = principalAxes(fit.tensor);
+    const FittedAxes fast = fitAxesFast(sections);
+    if (!sameBits(fast.tensor, fit.tensor)) return "the fast fit's tensor differs";
+    axes.strike = 0.0;
+    axes.dip = 0.0;
+    axes.rake = 0.0;
+    if (!sameAxes(fast.axes, axes)) return "the fast fit's axis lengths or directions differ";
+    return {};
+}
+
 std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
+    if (std::string mismatch = compareFastFit(sections); !mismatch.empty()) return mismatch;
     const Fit fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
 

@@ -1,6 +1,6 @@
 // The fast error propagation against the step-by-step one, bit for bit: the
-// differences of every trial and the ten error values. Shared by the tests
-// and the fuzz target.
+// differences of every trial and the ten error values; and the fast fit
+// against the fit and its axes. Shared by the tests and the fuzz target.
 #pragma once
 
 #include <string>
@@ -16,5 +16,10 @@ namespace sectfit::check {
 // then propagateErrors with propagateErrorsFast on the pool. Empty when
 // all agree, else what differed first.
 [[nodiscard]] std::string compareWithStepByStep(const Sections& sections, WorkPool& pool);
+
+// fitAxesFast against fitEllipsoid and principalAxes: the tensor, the axis
+// lengths and the direction cosines (memcmp). Empty when they agree, else
+// what differed. compareWithStepByStep begins with it.
+[[nodiscard]] std::string compareFastFit(const Sections& sections);
 
 }  // namespace sectfit::check

@@ -1,6 +1,7 @@
 // The fast error propagation against the step-by-step one, bit for bit, on
-// random data sets and on every kind of odd data; the distinct trials; and
-// the banded threshold tests of the decomposition against the logarithms.
+// random data sets and on every kind of odd data; the fast fit against the
+// fit; the distinct trials; and the banded threshold tests of the
+// decomposition against the logarithms.
 #include "sectfit/fast_errors.hpp"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,29 @@ Records consistentRecords(int count) {
         r.rakeError = 5.0;
     }
     return records;
+}
+
+// The fast fit that the Monte Carlo estimate runs thousands of times per
+// data set: on many random data sets, including too few sections, circles
+// and planes of one orientation, whose decompositions meet zero singular
+// values.
+TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
+    std::mt19937_64 random(1223);
+    for (int k = 0; k < 3000; ++k) {
+        const int count = 1 + k % maxSections;
+        Records records = randomRecords(random, count);
+        if (k % 7 == 0) records[0].eRatio = 1.0;
+        if (k % 11 == 0) {
+            for (auto& r : records) {
+                r.dip = records[0].dip;
+                r.dipDirection = records[0].dipDirection;
+            }
+        }
+        ASSERT_EQ(check::compareFastFit(Sections(records)), "") << "data set " << k;
+    }
+    for (int count = 3; count <= maxSections; ++count) {
+        ASSERT_EQ(check::compareFastFit(Sections(consistentRecords(count))), "") << count;
+    }
 }
 
 TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {

@@ -6,6 +6,10 @@
 //
 // - sample/N: one sample (draws, fit and principal axes) after another on
 //   one core; samples_per_second is the rate of one core.
+// - sampleFit/N/fast: the fit and axes of one sample step by step (fast 0,
+//   as analyseDataSet) and as the samples take them (fast 1, the same
+//   doubles with the decompositions' thresholds decided mostly without
+//   logarithms).
 // - monteCarlo/N/samples: the whole estimate of one data set (samples, cones
 //   and intervals) on all cores (STRAIN_THREADS or every hardware thread);
 //   samples_per_second_per_core is its rate divided by the workers.
@@ -15,6 +19,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "sectfit/analysis.hpp"
 #include "sectfit/work_pool.hpp"
 #include "strain/monte_carlo.hpp"
 #include "strain/synthesis.hpp"
@@ -47,6 +52,21 @@ void sample(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The fit of one sample, as analyseDataSet makes it (fitEllipsoid and
+// principalAxes) and as the samples make it (fitAxesFast, the same doubles),
+// side by side.
+void sampleFit(benchmark::State& state) {
+    const sectfit::Sections sections(dataSet(static_cast<int>(state.range(0))));
+    const bool fast = state.range(1) != 0;
+    for (auto _ : state) {
+        if (fast) {
+            benchmark::DoNotOptimize(sectfit::fitAxesFast(sections));
+        } else {
+            benchmark::DoNotOptimize(sectfit::principalAxes(sectfit::fitEllipsoid(sections).tensor));
+        }
+    }
+}
+
 void monteCarlo(benchmark::State& state) {
     const std::vector<Section> sections = dataSet(static_cast<int>(state.range(0)));
     MonteCarloOptions options;
@@ -63,6 +83,7 @@ void monteCarlo(benchmark::State& state) {
 }
 
 BENCHMARK(sample)->ArgName("N")->Arg(5)->Arg(20);
+BENCHMARK(sampleFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(monteCarlo)->ArgNames({"N", "samples"})->Args({5, 10000})->Args({20, 10000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

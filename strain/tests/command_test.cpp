@@ -57,6 +57,7 @@ struct Case {
     std::string output;       // standard output
     std::string errorOutput;  // standard error
     int exitStatus;
+    std::string input = {};   // standard input
 };
 
 class StrainRun : public ::testing::Test {
@@ -97,7 +98,7 @@ protected:
 
     void expectRun(const Case& c) {
         SCOPED_TRACE(c.name);
-        const testsupport::RunResult r = run(c.arguments);
+        const testsupport::RunResult r = run(c.arguments, c.input);
         EXPECT_EQ(r.console, c.output) << showBytes(r.console);
         EXPECT_EQ(r.errorOutput, c.errorOutput) << showBytes(r.errorOutput);
         EXPECT_EQ(r.exitStatus, c.exitStatus);
@@ -116,6 +117,10 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
          "example.sfd: 2 data sets, 11 sections, no problems\nexample.csv: 1 data set, 5 sections, no problems\n", "",
          0},
         {"warnings", {"check", "warnings.sfd"}, "warnings.sfd: 1 data set, 5 sections, 2 problems\n", warned, 1},
+        {"standard input, as CSV", {"check", "--input", "csv", "-"}, "-: 1 data set, 5 sections, no problems\n", "", 0,
+         exampleCsv},
+        {"empty standard input", {"check", "-"}, "-: 0 data sets, 0 sections, 1 problem\n",
+         "strain: -: the file is empty: a set count expected\n", 1},
         {"too few sections", {"check", "short.sfd"}, "short.sfd: 2 data sets, 7 sections, 1 problem\n",
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n", 1},
         {"a missing file among sound ones", {"check", "example.sfd", "missing.sfd"},

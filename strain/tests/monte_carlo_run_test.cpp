@@ -121,6 +121,8 @@ TEST_F(MonteCarloRun, TextAndCsvCarryTheEstimate) {
               std::string::npos)
         << text.console;
     EXPECT_NE(text.console.find("  95 % intervals: Rxy "), std::string::npos) << text.console;
+    EXPECT_NE(text.console.find("  samples whose fit is no ellipsoid, left out: 0 of 200\n"), std::string::npos)
+        << text.console;
 
     const testsupport::RunResult csv =
         strain({"fit", "--errors", "monte-carlo", "--samples", "200", "--format", "csv", "noisy.sfd", "exact.csv"});

@@ -173,9 +173,46 @@ TEST_F(PlotRun, TrialErrorsDrawBarsAndTheirLargestDeviationsAsCones) {
     succeed({"plot", "flinn", "--errors", "trials", "example.sfd", "-o", "f.svg"});
     EXPECT_EQ(svgFile("f.svg").select_nodes("//path[@class='error-bar']").size(), 4U);
     succeed({"plot", "stereonet", "--errors", "trials", "--set", "2", "example.sfd", "-o", "s.svg"});
-    const pugi::xpath_node_set cones = svgFile("s.svg").select_nodes("//g[@id='cones']/path");
+    const pugi::xml_document stereonet = svgFile("s.svg");
+    const pugi::xpath_node_set cones = stereonet.select_nodes("//g[@id='cones']/path");
     ASSERT_EQ(cones.size(), 3U);
     ASSERT_TRUE(fitted["errors"].is_object());
+}
+
+TEST_F(PlotRun, MonteCarloConesAndIntervalsAreThoseOfFit) {
+    const std::vector<std::string> options{"--errors", "monte-carlo", "--samples", "200", "--seed", "5"};
+    const auto with = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    };
+    const nlohmann::json fitted = fitJson(with({"example.sfd"}))["dataSets"];
+    succeed(with({"plot", "stereonet", "example.sfd", "--set", "2", "-o", "s.svg"}));
+    const pugi::xml_document stereonet = svgFile("s.svg");
+    const pugi::xpath_node_set cones = stereonet.select_nodes("//g[@id='cones']/path");
+    ASSERT_EQ(cones.size(), 3U);
+    for (const pugi::xpath_node& cone : cones) {
+        const std::string axis = cone.node().attribute("data-axis").value();
+        EXPECT_EQ(number(cone.node(), "data-half-angle"), fitted[1]["errors"]["cones"][axis].get<double>()) << axis;
+        EXPECT_EQ(number(cone.node(), "data-confidence"), 0.95);
+    }
+    succeed(with({"plot", "nadai", "example.sfd", "-o", "n.svg"}));
+    const pugi::xml_document nadai = svgFile("n.svg");
+    for (std::size_t set = 0; set < 2; ++set) {
+        const nlohmann::json& intervals = fitted[set]["errors"]["intervals"];
+        for (const auto& [value, name] : {std::pair{"es", "octahedralShearStrain"}, std::pair{"lode", "lode"}}) {
+            const pugi::xml_node bar = nadai
+                                           .select_node(fmt::format("//path[@class='error-bar'][@data-set='{}'][@data-value='{}']",
+                                                                    set + 1, value)
+                                                            .c_str())
+                                           .node();
+            EXPECT_EQ(number(bar, "data-low"), intervals[name][0].get<double>()) << name;
+            EXPECT_EQ(number(bar, "data-high"), intervals[name][1].get<double>()) << name;
+        }
+    }
+    // The options of Monte Carlo need it.
+    const testsupport::RunResult r = run({"plot", "flinn", "example.sfd", "--samples", "10", "-o", "f.svg"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_FALSE(dir.exists("f.svg"));
 }
 
 // A command line that is refused, what strain says, and its exit status.

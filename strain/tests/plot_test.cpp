@@ -241,6 +241,20 @@ TEST(Stereonet, NamedGroupsForAVectorEditor) {
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
+TEST(Stereonet, LongAxesThatMisfitStandOut) {
+    DataSetResult result = testing::knownResult({}, 5);
+    result.misfit.resize(5);
+    const pugi::xml_document fitting = parse(stereonetSvg(result));
+    EXPECT_TRUE(fitting.select_nodes("//*[contains(@class, 'misfit')]").empty());
+    result.misfit[3].flagged = true;
+    const pugi::xml_document misfitting = parse(stereonetSvg(result));
+    const pugi::xpath_node_set flagged = misfitting.select_nodes("//g[@id='long-axes']/*[@class='long-axis misfit']");
+    ASSERT_EQ(flagged.size(), 1U);
+    EXPECT_EQ(std::string(flagged[0].node().attribute("data-section").value()), "4");
+    EXPECT_EQ(misfitting.select_nodes("//g[@id='long-axes']/*[@class='long-axis']").size(), 4U);
+    EXPECT_TRUE(misfitting.select_node("//g[@id='legend']//text[starts-with(., 'long axis, misfit')]"));
+}
+
 TEST(Stereonet, TheTitleNamesTheFileAndTheDataSetWhateverTheirCharacters) {
     const std::string file = "<Ol & Pe's \"site\">.sfd";
     const pugi::xml_document doc = parse(stereonetSvg(testing::knownResult({}, 4, file, 7)));
@@ -340,6 +354,28 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
     EXPECT_DOUBLE_EQ(attribute(points[9].node(), "data-lode"), 1.0);
     for (const char* id : {"constrictional-label", "plane-strain-label", "flattening-label"}) {
         EXPECT_TRUE(doc.select_node(fmt::format("//*[@id='{}']", id).c_str())) << id;
+    }
+}
+
+// Each tick label reads as the value of its tick, whatever the step of the
+// scale (0.25 must not print as 0.3).
+TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
+    std::vector<DataSetResult> results;
+    for (const double x : {1.9, 2.4, 3.3, 7.0, 12.0}) {
+        results = {testing::knownResult({{x, 1.1, 1.0}}, 4), testing::knownResult({{x, x, 1.0}}, 4)};
+        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, {true}), nadaiSvg(results)};
+        for (const std::string& text : documents) {
+            const pugi::xml_document doc = parse(text);
+            const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='tick-label' or @class='es-label']");
+            ASSERT_GE(labels.size(), 3U);
+            for (const pugi::xpath_node& found : labels) {
+                const pugi::xml_node label = found.node();
+                const char* attributeName = label.attribute("data-es") ? "data-es" : label.attribute("data-rxy") ? "data-rxy" : "data-ryz";
+                std::string shown = label.child_value();
+                shown.erase(0, shown.find_first_of("0123456789"));
+                EXPECT_EQ(std::stod(shown), attribute(label, attributeName)) << label.child_value() << " largest " << x;
+            }
+        }
     }
 }
 
