@@ -55,31 +55,37 @@ std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
     const Fit fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
 
+    // Each trial step by step once: its axes, and from them its differences
+    // as TrialEvaluator gives them; the ranges widened over them in the
+    // trials' order, as propagateErrors does.
     const TrialEvaluator stepByStep(fit, axes);
     const DistinctTrials fast(sections, fit, axes);
+    ErrorRanges expected;
     int number = 0;
     std::string mismatch;
     forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
         const int distinct = fast.distinctOf(number++);
-        const std::optional<Differences> expected = stepByStep(trial);
-        const std::optional<Differences> got = fast.evaluate(distinct);
         if (!mismatch.empty()) return;
+        const std::optional<Axes> expectedAxes = stepByStep.trialAxes(trial);
+        const std::optional<Axes> gotAxes = fast.axes(distinct);
+        const std::optional<Differences> difference = expectedAxes ? differencesOf(*expectedAxes, axes) : std::nullopt;
+        const std::optional<Differences> got = gotAxes ? differencesOf(*gotAxes, axes) : std::nullopt;
+        if (difference) widen(expected, *difference);
         const auto where = [&] {
             std::ostringstream text;
             text << "trial " << number - 1 << " (rake of section " << t.rakeSection << " by " << t.rakeStep
                  << ", ratio of section " << t.ratioSection << " by " << t.ratioStep << "): ";
             return text.str();
         };
-        if (expected.has_value() != got.has_value() || (expected && !sameBits(*expected, *got))) {
-            mismatch = where() + "step by step" + describe(expected) + ", fast" + describe(got);
-        } else if (!sameAxes(stepByStep.trialAxes(trial), fast.axes(distinct))) {
+        if (difference.has_value() != got.has_value() || (difference && !sameBits(*difference, *got))) {
+            mismatch = where() + "step by step" + describe(difference) + ", fast" + describe(got);
+        } else if (!sameAxes(expectedAxes, gotAxes)) {
             mismatch = where() + "the trial axes differ";
         }
     });
     if (!mismatch.empty()) return mismatch;
     if (number != fast.trialCount()) return "the fast trials count " + std::to_string(fast.trialCount()) + " trials, not " + std::to_string(number);
 
-    const ErrorRanges expected = propagateErrors(sections, fit, axes);
     const ErrorRanges got = propagateErrorsFast(sections, fit, axes, pool);
     if (!sameBits(expected.errorPlus, got.errorPlus) || !sameBits(expected.errorMinus, got.errorMinus)) {
         std::ostringstream text;

@@ -11,10 +11,11 @@
 namespace sectfit::check {
 
 // Fits the sections, takes the principal axes, and compares for every trial
-// of forEachTrial the differences of TrialEvaluator with those of its
-// distinct trial in DistinctTrials (memcmp, so -0 and NaN patterns count),
-// then propagateErrors with propagateErrorsFast on the pool. Empty when
-// all agree, else what differed first.
+// of forEachTrial its axes and differences step by step (TrialEvaluator)
+// with those of its distinct trial in DistinctTrials (memcmp, so -0 and NaN
+// patterns count), then the ranges widened over the step-by-step trials
+// with propagateErrorsFast on the pool. Empty when all agree, else what
+// differed first.
 [[nodiscard]] std::string compareWithStepByStep(const Sections& sections, WorkPool& pool);
 
 // fitAxesFast against fitEllipsoid and principalAxes: the tensor, the axis
