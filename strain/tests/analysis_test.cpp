@@ -20,7 +20,7 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
 
-using testing::exampleFile;
+using fixtures::exampleFile;
 
 InputDataSet exampleDataSet(int k) {
     const ReadResult r = readSectionalData("data_for.sfd", exampleFile());

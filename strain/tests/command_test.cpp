@@ -19,7 +19,7 @@ namespace {
 
 using testsupport::showBytes;
 
-const std::string example = testing::exampleFile();
+const std::string example = fixtures::exampleFile();
 
 // The example's data set 1 as CSV, with its set label.
 const std::string exampleCsv =

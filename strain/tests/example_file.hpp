@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace strain::testing {
+namespace strain::fixtures {
 
 // The bytes of examples/data_for.sfd: two data sets cut from a 3 : 2 : 1
 // ellipsoid whose principal plane dips 40 towards 120, X at rake 25; the
@@ -17,4 +17,4 @@ inline std::string exampleFile() {
     return bytes.str();
 }
 
-}  // namespace strain::testing
+}  // namespace strain::fixtures

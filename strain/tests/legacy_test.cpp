@@ -62,7 +62,7 @@ std::string record(const Section& s) {
 
 TEST(Legacy, MatchesTheReportOfSectfitDigitForDigit) {
     testsupport::ScratchDir dir;
-    std::string file = testing::exampleFile();
+    std::string file = fixtures::exampleFile();
     // The example's two data sets, then twenty sections in no particular
     // agreement, and four whose best quadric is not an ellipsoid.
     std::vector<Section> many;

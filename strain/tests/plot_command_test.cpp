@@ -33,7 +33,7 @@ protected:
     testsupport::ScratchDir dir;
 
     void SetUp() override {
-        dir.writeFile("example.sfd", testing::exampleFile());
+        dir.writeFile("example.sfd", fixtures::exampleFile());
         dir.writeFile("hyperboloid.csv", hyperboloid);
         dir.writeFile("two.csv", twoSections);
     }

@@ -8,7 +8,7 @@
 #include "strain/geometry.hpp"
 #include "strain/results.hpp"
 
-namespace strain::testing {
+namespace strain::fixtures {
 
 struct KnownEllipsoid {
     Vector3 lengths{3.0, 2.0, 1.0};  // X >= Y >= Z, any volume
@@ -80,4 +80,4 @@ inline MonteCarloErrors monteCarloAround(const DataSetResult& r, std::array<doub
     return mc;
 }
 
-}  // namespace strain::testing
+}  // namespace strain::fixtures

@@ -113,20 +113,20 @@ struct Net {
 };
 
 DataSetResult twentySections() {
-    DataSetResult r = testing::knownResult({{2.5, 1.6, 1.0}, 200.0, 70.0, 120.0}, 20, "twenty.sfd", 3);
-    r.errors = testing::monteCarloAround(r, {8.0, 15.0, 6.0});
+    DataSetResult r = fixtures::knownResult({{2.5, 1.6, 1.0}, 200.0, 70.0, 120.0}, 20, "twenty.sfd", 3);
+    r.errors = fixtures::monteCarloAround(r, {8.0, 15.0, 6.0});
     return r;
 }
 
 // X horizontal, so that its cone crosses the primitive.
 DataSetResult horizontalX() {
-    DataSetResult r = testing::knownResult({{3.0, 2.0, 1.0}, 70.0, 90.0, 0.0}, 6);
-    r.errors = testing::monteCarloAround(r, {20.0, 12.0, 30.0});
+    DataSetResult r = fixtures::knownResult({{3.0, 2.0, 1.0}, 70.0, 90.0, 0.0}, 6);
+    r.errors = fixtures::monteCarloAround(r, {20.0, 12.0, 30.0});
     return r;
 }
 
 TEST(Stereonet, EveryDatumLiesWhereTheProjectionOfItsOwnValuesPutsIt) {
-    for (const DataSetResult& result : {testing::knownResult({}, 5), twentySections(), horizontalX()}) {
+    for (const DataSetResult& result : {fixtures::knownResult({}, 5), twentySections(), horizontalX()}) {
         for (const bool grid : {false, true}) {
             const pugi::xml_document doc = parse(stereonetSvg(result, {grid}));
             const Net net(doc);
@@ -229,7 +229,7 @@ TEST(Stereonet, NamedGroupsForAVectorEditor) {
                            "legend", "title"}) {
         EXPECT_TRUE(withCones.select_node(fmt::format("//g[@id='{}']", id).c_str())) << id;
     }
-    const pugi::xml_document plain = parse(stereonetSvg(testing::knownResult({}, 5)));
+    const pugi::xml_document plain = parse(stereonetSvg(fixtures::knownResult({}, 5)));
     EXPECT_FALSE(plain.select_node("//*[@id='cones']"));
     EXPECT_FALSE(plain.select_node("//*[@id='grid']"));
     // Every id once.
@@ -242,7 +242,7 @@ TEST(Stereonet, NamedGroupsForAVectorEditor) {
 }
 
 TEST(Stereonet, LongAxesThatMisfitStandOut) {
-    DataSetResult result = testing::knownResult({}, 5);
+    DataSetResult result = fixtures::knownResult({}, 5);
     result.misfit.resize(5);
     const pugi::xml_document fitting = parse(stereonetSvg(result));
     EXPECT_TRUE(fitting.select_nodes("//*[contains(@class, 'misfit')]").empty());
@@ -257,7 +257,7 @@ TEST(Stereonet, LongAxesThatMisfitStandOut) {
 
 TEST(Stereonet, TheTitleNamesTheFileAndTheDataSetWhateverTheirCharacters) {
     const std::string file = "<Ol & Pe's \"site\">.sfd";
-    const pugi::xml_document doc = parse(stereonetSvg(testing::knownResult({}, 4, file, 7)));
+    const pugi::xml_document doc = parse(stereonetSvg(fixtures::knownResult({}, 4, file, 7)));
     EXPECT_EQ(std::string(doc.select_node("//*[@id='title-text']").node().child_value()), file + ", data set 7");
     EXPECT_EQ(std::string(doc.select_node("/svg/title").node().child_value()), file + ", data set 7");
 }
@@ -266,16 +266,16 @@ TEST(Stereonet, TheTitleNamesTheFileAndTheDataSetWhateverTheirCharacters) {
 std::vector<DataSetResult> shapes() {
     std::vector<DataSetResult> results;
     for (int i = 0; i < 8; ++i) {
-        DataSetResult r = testing::knownResult({{1.5 + 0.4 * i, 1.1 + 0.3 * (i % 3), 1.0}, 30.0 * i, 40.0, 20.0}, 4,
+        DataSetResult r = fixtures::knownResult({{1.5 + 0.4 * i, 1.1 + 0.3 * (i % 3), 1.0}, 30.0 * i, 40.0, 20.0}, 4,
                                                i < 4 ? "a.sfd" : "b.sfd", i % 4 + 1);
         if (i % 2 == 0) {
-            r.errors = testing::monteCarloAround(r, {5.0, 5.0, 5.0});
+            r.errors = fixtures::monteCarloAround(r, {5.0, 5.0, 5.0});
         }
         results.push_back(r);
     }
     // A prolate and an oblate spheroid: k and the Lode parameter at their ends.
-    results.push_back(testing::knownResult({{2.0, 1.0, 1.0}}, 4, "c.sfd", 1));
-    results.push_back(testing::knownResult({{2.0, 2.0, 1.0}}, 4, "c.sfd", 2));
+    results.push_back(fixtures::knownResult({{2.0, 1.0, 1.0}}, 4, "c.sfd", 1));
+    results.push_back(fixtures::knownResult({{2.0, 2.0, 1.0}}, 4, "c.sfd", 2));
     return results;
 }
 
@@ -362,7 +362,7 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
 TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
     std::vector<DataSetResult> results;
     for (const double x : {1.9, 2.4, 3.3, 7.0, 12.0}) {
-        results = {testing::knownResult({{x, 1.1, 1.0}}, 4), testing::knownResult({{x, x, 1.0}}, 4)};
+        results = {fixtures::knownResult({{x, 1.1, 1.0}}, 4), fixtures::knownResult({{x, x, 1.0}}, 4)};
         std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, {true}), nadaiSvg(results)};
         for (const std::string& text : documents) {
             const pugi::xml_document doc = parse(text);
@@ -380,7 +380,7 @@ TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
 }
 
 TEST(ShapeDiagrams, ASphereHasNoLodeParameterAndSitsAtTheApex) {
-    const std::vector<DataSetResult> sphere{testing::knownResult({{1.0, 1.0, 1.0}}, 3)};
+    const std::vector<DataSetResult> sphere{fixtures::knownResult({{1.0, 1.0, 1.0}}, 3)};
     const pugi::xml_document doc = parse(nadaiSvg(sphere));
     const pugi::xml_node point = doc.select_node("//g[@id='data-sets']/circle").node();
     EXPECT_FALSE(point.attribute("data-lode"));
