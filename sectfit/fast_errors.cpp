@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -35,6 +36,7 @@ int DistinctTrials::optionOf(Values& values, double value) {
 
 DistinctTrials::DistinctTrials(const Sections& sections, const Fit& fit, const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)), sectionCount_(sections.size()) {
+    assert(fit.solutionMatrix.cols() == 2 * sections.size());
     const int n = sectionCount_;
     for (int k = 0; k < n; ++k) {
         pieces_[at(k)].rake.value[0] = sections[k].rakeAngleRad;

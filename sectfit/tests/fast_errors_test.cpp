@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ const OddCase oddCases[] = {
     {"OneSection", 1, [](Records&) {}},
     {"TwoSections", 2, [](Records&) {}},
 };
+
+void PrintTo(const OddCase& c, std::ostream* out) { *out << c.name; }
 
 class FastErrorsOddData : public ::testing::TestWithParam<OddCase> {};
 
