@@ -176,19 +176,22 @@ TEST(Shape, ValuesWithoutMeaningAreEmpty) {
         {4, 1, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},      // prolate: Ryz = 1
         {2, 2, 0.25, 0.0, 1.0, std::sqrt(2.0) * std::log(8.0) / std::sqrt(3.0)},  // oblate: Rxy = 1
         {1, 1, 1, std::nullopt, std::nullopt, 0.0},                               // a sphere
+        // as fitted: equal to the rounding of the fit, no shape to speak of
+        {4, 1 + 3e-13, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},
+        {1 + 2e-13, 1 - 6e-14, 1 - 1.4e-13, std::nullopt, std::nullopt, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         const Shape s = shapeOf(c.x, c.y, c.z);
         EXPECT_EQ(s.flinnK.has_value(), c.k.has_value());
         if (c.k && s.flinnK) {
-            EXPECT_NEAR(*s.flinnK, *c.k, 1e-15);
+            EXPECT_NEAR(*s.flinnK, *c.k, 1e-12);
         }
         EXPECT_EQ(s.lode.has_value(), c.lode.has_value());
         if (c.lode && s.lode) {
-            EXPECT_NEAR(*s.lode, *c.lode, 1e-15);
+            EXPECT_NEAR(*s.lode, *c.lode, 1e-12);
         }
-        EXPECT_NEAR(s.octahedralShearStrain, c.shear, 1e-15);
+        EXPECT_NEAR(s.octahedralShearStrain, c.shear, 1e-12);
     }
     EXPECT_EQ(shapeOf(1, 1, 1).jelinekP, 1.0);
 }
