@@ -151,7 +151,8 @@ std::array<const std::optional<Interval>*, 6> shapeIntervals(const ShapeInterval
 
 std::string dataSetTitle(const InputDataSet& in) {
     std::string title = fmt::format("{}: data set {}", in.file, in.set);
-    if (!in.label.empty()) title += fmt::format(" ({})", in.label);
+    // A CSV set value that merely repeats the data set's number says nothing.
+    if (!in.label.empty() && in.label != std::to_string(in.set)) title += fmt::format(" (set {})", in.label);
     return title;
 }
 

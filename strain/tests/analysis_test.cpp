@@ -259,5 +259,23 @@ TEST(Analysis, CsvAndFixedColumnsOfTheSameDataGiveTheSameResults) {
     }
 }
 
+TEST(TextReport, TitleNamesTheSetValueOfCsvOnlyWhereItIsNotTheNumber) {
+    const struct {
+        const char* label;
+        const char* title;
+    } cases[] = {
+        {"", "f.sfd: data set 2 (line 8):"},
+        {"2", "f.sfd: data set 2 (line 8):"},
+        {"north wall", "f.sfd: data set 2 (set north wall) (line 8):"},
+    };
+    for (const auto& c : cases) {
+        InputDataSet set = exampleDataSet(2);
+        set.file = "f.sfd";
+        set.label = c.label;
+        const std::string report = textReport(analyseDataSet(set, {}));
+        EXPECT_TRUE(report.starts_with(std::string(c.title) + " ")) << report;
+    }
+}
+
 }  // namespace
 }  // namespace strain
