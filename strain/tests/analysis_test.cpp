@@ -277,5 +277,12 @@ TEST(TextReport, TitleNamesTheSetValueOfCsvOnlyWhereItIsNotTheNumber) {
     }
 }
 
+TEST(TextReport, ChiSquareOfDataWithoutErrorsSaysWhyItIsMissing) {
+    const std::string exact = textReport(analyseDataSet(exampleDataSet(1), {}));
+    EXPECT_NE(exact.find("  fit: chi-square - (no error above 0) with 5 degrees of freedom,"), std::string::npos) << exact;
+    const std::string measured = textReport(analyseDataSet(exampleDataSet(2), {}));
+    EXPECT_EQ(measured.find("no error above 0"), std::string::npos) << measured;
+}
+
 }  // namespace
 }  // namespace strain
