@@ -149,6 +149,19 @@ std::array<const std::optional<Interval>*, 6> shapeIntervals(const ShapeInterval
     return {&s.rxy, &s.ryz, &s.flinnK, &s.lode, &s.octahedralShearStrain, &s.jelinekP};
 }
 
+// " Rxy 1.460 to 1.787, Ryz ...": every shape value that has an interval.
+std::string intervalList(const ShapeIntervals& intervals) {
+    std::string list;
+    const auto values = shapeIntervals(intervals);
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        if (*values[v]) {
+            list += fmt::format("{} {} {} to {}", list.empty() ? "" : ",", shapeTextNames[v],
+                                fixed((*values[v])->low, 3), fixed((*values[v])->high, 3));
+        }
+    }
+    return list;
+}
+
 std::string dataSetTitle(const InputDataSet& in) {
     std::string title = fmt::format("{}: data set {}", in.file, in.set);
     // A CSV set value that merely repeats the data set's number says nothing.
@@ -358,11 +371,7 @@ std::string textReport(const DataSetResult& r) {
         out += fmt::format("  errors (trials): largest angle to a trial axis X {}, Y {}, Z {} degrees\n",
                            fixed(t->largestAxisAngle[0], 1), fixed(t->largestAxisAngle[1], 1),
                            fixed(t->largestAxisAngle[2], 1));
-        const auto range = [](const char* name, const std::optional<Interval>& i) {
-            return i ? fmt::format(" {} {} to {}", name, fixed(i->low, 3), fixed(i->high, 3)) : std::string();
-        };
-        out += "  ranges over the trials:" + range("Rxy", t->shapeRanges.rxy) + range("Ryz", t->shapeRanges.ryz) +
-               range("k", t->shapeRanges.flinnK) + range("Lode", t->shapeRanges.lode) + "\n";
+        out += fmt::format("  ranges over the trials:{}\n", intervalList(t->shapeRanges));
     }
     if (const auto* m = std::get_if<MonteCarloErrors>(&r.errors)) {
         const std::string percent = fmt::format("{:g} %", 100.0 * m->confidence);
@@ -370,15 +379,7 @@ std::string textReport(const DataSetResult& r) {
                            m->samples, m->seed,
                            m->attitudeError ? fmt::format(", attitude error {:g} degrees", *m->attitudeError) : "",
                            percent, fixed(m->cones[0], 1), fixed(m->cones[1], 1), fixed(m->cones[2], 1));
-        std::string intervals;
-        const auto values = shapeIntervals(m->intervals);
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            if (*values[v]) {
-                intervals += fmt::format("{} {} {} to {}", intervals.empty() ? "" : ",", shapeTextNames[v],
-                                         fixed((*values[v])->low, 3), fixed((*values[v])->high, 3));
-            }
-        }
-        out += fmt::format("  {} intervals:{}\n", percent, intervals);
+        out += fmt::format("  {} intervals:{}\n", percent, intervalList(m->intervals));
         out += fmt::format("  samples whose fit is no ellipsoid, left out: {} of {}\n", m->notEllipsoid, m->samples);
     }
     return out + "\n";

@@ -277,6 +277,16 @@ TEST(TextReport, TitleNamesTheSetValueOfCsvOnlyWhereItIsNotTheNumber) {
     }
 }
 
+TEST(TextReport, TrialsGiveTheRangeOfEveryShapeValue) {
+    const std::string report = textReport(analyseDataSet(exampleDataSet(2), {ErrorMethod::trials}));
+    const std::size_t at = report.find("  ranges over the trials:");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string line = report.substr(at, report.find('\n', at) - at);
+    for (const char* value : {" Rxy ", ", Ryz ", ", k ", ", Lode ", ", octahedral shear strain ", ", Jelinek P' "}) {
+        EXPECT_NE(line.find(value), std::string::npos) << value << " in " << line;
+    }
+}
+
 TEST(TextReport, ChiSquareOfDataWithoutErrorsSaysWhyItIsMissing) {
     const std::string exact = textReport(analyseDataSet(exampleDataSet(1), {}));
     EXPECT_NE(exact.find("  fit: chi-square - (no error above 0) with 5 degrees of freedom,"), std::string::npos) << exact;
