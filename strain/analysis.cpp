@@ -177,14 +177,18 @@ Shape shapeOf(double x, double y, double z) {
     s.rxy = x / y;
     s.ryz = y / z;
     s.rxz = x / z;
-    if (s.ryz != 1.0) {
-        const double k = (s.rxy - 1.0) / (s.ryz - 1.0);
-        if (std::isfinite(k)) s.flinnK = k;
-    }
     const double ex = std::log(x);
     const double ey = std::log(y);
     const double ez = std::log(z);
-    if (ex != ez) {
+    // Stretches that agree to nine digits are equal: a fitted sphere or
+    // spheroid differs from one by the rounding of the fit (about 1e-13),
+    // and k or Lode of that difference would be noise, not a shape.
+    constexpr double equalStretches = 1e-9;
+    if (ey - ez > equalStretches) {
+        const double k = (s.rxy - 1.0) / (s.ryz - 1.0);
+        if (std::isfinite(k)) s.flinnK = k;
+    }
+    if (ex - ez > equalStretches) {
         const double nu = (2.0 * ey - ex - ez) / (ex - ez);
         if (std::isfinite(nu)) s.lode = nu;
     }

@@ -22,7 +22,8 @@ double wrap(double angle, double period) {
     if (r < 0.0) {
         r += period;
     }
-    return r >= period ? 0.0 : r;  // -tiny + period can round up to period
+    // -tiny + period can round up to period; -0 becomes +0, never printed
+    return r >= period ? 0.0 : r + 0.0;
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ Vector3 downwardSense(const Vector3& direction) {
 LineAttitude lineAttitude(const Vector3& direction) {
     const Vector3 v = downwardSense(direction);
     const double horizontal = std::hypot(v[0], v[1]);
-    return {wrap(degrees(std::atan2(v[0], v[1])), 360.0), degrees(std::atan2(-v[2], horizontal))};
+    // + 0.0: a horizontal line has plunge +0, not the -0 of atan2(-0, h)
+    return {wrap(degrees(std::atan2(v[0], v[1])), 360.0), degrees(std::atan2(-v[2], horizontal)) + 0.0};
 }
 
 PlaneFrame planeFrame(double dip, double dipDirection) {

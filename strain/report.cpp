@@ -151,7 +151,8 @@ std::array<const std::optional<Interval>*, 6> shapeIntervals(const ShapeInterval
 
 std::string dataSetTitle(const InputDataSet& in) {
     std::string title = fmt::format("{}: data set {}", in.file, in.set);
-    if (!in.label.empty()) title += fmt::format(" ({})", in.label);
+    // A CSV set value that merely repeats the data set's number says nothing.
+    if (!in.label.empty() && in.label != std::to_string(in.set)) title += fmt::format(" (set {})", in.label);
     return title;
 }
 
@@ -340,8 +341,8 @@ std::string textReport(const DataSetResult& r) {
                        fixed(r.shape.rxy, 3), fixed(r.shape.ryz, 3), fixed(r.shape.rxz, 3), fixed(r.shape.flinnK, 3),
                        fixed(r.shape.lode, 3), fixed(r.shape.octahedralShearStrain, 3), fixed(r.shape.jelinekP, 3));
     out += fmt::format("  fit: chi-square {} with {} degree{} of freedom, RMS equation residual {:.2g}\n",
-                       fixed(r.fit.chiSquare, 2), r.fit.degreesOfFreedom, r.fit.degreesOfFreedom == 1 ? "" : "s",
-                       r.fit.rmsEquationResidual);
+                       r.fit.chiSquare ? fixed(*r.fit.chiSquare, 2) : "- (no error above 0)", r.fit.degreesOfFreedom,
+                       r.fit.degreesOfFreedom == 1 ? "" : "s", r.fit.rmsEquationResidual);
     out += "  section   ratio  predicted  residual    rake  predicted  residual\n";
     for (std::size_t i = 0; i < in.sections.size() && i < r.misfit.size(); ++i) {
         const Section& s = in.sections[i];

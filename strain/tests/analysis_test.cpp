@@ -176,19 +176,22 @@ TEST(Shape, ValuesWithoutMeaningAreEmpty) {
         {4, 1, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},      // prolate: Ryz = 1
         {2, 2, 0.25, 0.0, 1.0, std::sqrt(2.0) * std::log(8.0) / std::sqrt(3.0)},  // oblate: Rxy = 1
         {1, 1, 1, std::nullopt, std::nullopt, 0.0},                               // a sphere
+        // as fitted: equal to the rounding of the fit, no shape to speak of
+        {4, 1 + 3e-13, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},
+        {1 + 2e-13, 1 - 6e-14, 1 - 1.4e-13, std::nullopt, std::nullopt, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         const Shape s = shapeOf(c.x, c.y, c.z);
         EXPECT_EQ(s.flinnK.has_value(), c.k.has_value());
         if (c.k && s.flinnK) {
-            EXPECT_NEAR(*s.flinnK, *c.k, 1e-15);
+            EXPECT_NEAR(*s.flinnK, *c.k, 1e-12);
         }
         EXPECT_EQ(s.lode.has_value(), c.lode.has_value());
         if (c.lode && s.lode) {
-            EXPECT_NEAR(*s.lode, *c.lode, 1e-15);
+            EXPECT_NEAR(*s.lode, *c.lode, 1e-12);
         }
-        EXPECT_NEAR(s.octahedralShearStrain, c.shear, 1e-15);
+        EXPECT_NEAR(s.octahedralShearStrain, c.shear, 1e-12);
     }
     EXPECT_EQ(shapeOf(1, 1, 1).jelinekP, 1.0);
 }
@@ -254,6 +257,31 @@ TEST(Analysis, CsvAndFixedColumnsOfTheSameDataGiveTheSameResults) {
         EXPECT_EQ(withoutOrigin(analyseDataSet(fromCsv.dataSets[k], trials)).dump(),
                   withoutOrigin(analyseDataSet(fromFile.dataSets[k], trials)).dump());
     }
+}
+
+TEST(TextReport, TitleNamesTheSetValueOfCsvOnlyWhereItIsNotTheNumber) {
+    const struct {
+        const char* label;
+        const char* title;
+    } cases[] = {
+        {"", "f.sfd: data set 2 (line 8):"},
+        {"2", "f.sfd: data set 2 (line 8):"},
+        {"north wall", "f.sfd: data set 2 (set north wall) (line 8):"},
+    };
+    for (const auto& c : cases) {
+        InputDataSet set = exampleDataSet(2);
+        set.file = "f.sfd";
+        set.label = c.label;
+        const std::string report = textReport(analyseDataSet(set, {}));
+        EXPECT_TRUE(report.starts_with(std::string(c.title) + " ")) << report;
+    }
+}
+
+TEST(TextReport, ChiSquareOfDataWithoutErrorsSaysWhyItIsMissing) {
+    const std::string exact = textReport(analyseDataSet(exampleDataSet(1), {}));
+    EXPECT_NE(exact.find("  fit: chi-square - (no error above 0) with 5 degrees of freedom,"), std::string::npos) << exact;
+    const std::string measured = textReport(analyseDataSet(exampleDataSet(2), {}));
+    EXPECT_EQ(measured.find("no error above 0"), std::string::npos) << measured;
 }
 
 }  // namespace

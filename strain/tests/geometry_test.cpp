@@ -38,6 +38,7 @@ TEST(LineAttitude, PointsDownAndHorizontalLinesTakeTheTrendBelow180) {
         const LineAttitude a = lineAttitude(c.direction);
         EXPECT_NEAR(a.trend, c.trend, tight);
         EXPECT_NEAR(a.plunge, c.plunge, tight);
+        EXPECT_FALSE(std::signbit(a.trend) || std::signbit(a.plunge)) << "a -0 would print as -0";
         const Vector3 down = downwardSense(c.direction);
         EXPECT_LE(down[2], 0.0);
         expectNear(down, lineVector(a.trend, a.plunge));
@@ -57,6 +58,7 @@ TEST(PlaneAttitude, RightHandRuleFromEitherSenseOfTheNormal) {
         {{1, 0, 0}, 90, 90},
         {{-1, 0, 0}, 90, 90},   // vertical: dip direction below 180
         {{0, -1, 0}, 0, 90},
+        {{0, -M_SQRT1_2, -M_SQRT1_2}, 0, 45},  // east component -0 once turned up
         {{std::sin(M_PI / 6) * std::sin(2 * M_PI / 3), std::sin(M_PI / 6) * std::cos(2 * M_PI / 3),
           std::cos(M_PI / 6)},
          120, 30},
@@ -67,6 +69,7 @@ TEST(PlaneAttitude, RightHandRuleFromEitherSenseOfTheNormal) {
             EXPECT_NEAR(p.dipDirection, c.dipDirection, tight);
             EXPECT_NEAR(p.dip, c.dip, tight);
             EXPECT_NEAR(p.strike, std::fmod(c.dipDirection + 270.0, 360.0), tight);
+            EXPECT_FALSE(std::signbit(p.dipDirection) || std::signbit(p.dip)) << "a -0 would print as -0";
         }
     }
 }
