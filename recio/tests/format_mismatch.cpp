@@ -1,7 +1,8 @@
 // Calls whose format does not match their values must not compile. Each
 // case is compiled on its own by a test (recio/CMakeLists.txt) that expects
 // the compiler to refuse it with the name of the disagreement; case 0, with
-// every call right, must compile.
+// every call right, must compile. The names stand on the #elif lines, which
+// no diagnostic quotes, so that only the check itself can print them.
 #include <cstdint>
 
 #include "recio/record_io.hpp"
@@ -23,18 +24,18 @@ constexpr recio::Format labelled{"('n = ',i3)"};
     recio::readFormatted(1, recio::countFormat, count);
     recio::readFormatted(1, answer, c);
     recio::writeListed(0, "n = ", 3);
-#elif MISMATCH == 1
-    recio::writeFormatted(1, line, value, value);  // formatHasFewerFieldItemsThanValues
-#elif MISMATCH == 2
-    recio::writeFormatted(1, line);  // formatHasMoreFieldItemsThanValues
-#elif MISMATCH == 3
-    recio::writeFormatted(1, recio::countFormat, value);  // integerItemGivenANonIntegerValue
-#elif MISMATCH == 4
-    recio::writeFormatted(1, line, 3);  // realItemGivenANonRealValue
-#elif MISMATCH == 5
-    recio::readFormatted(1, answer, count);  // characterItemGivenANonCharacterTarget
-#elif MISMATCH == 6
-    recio::readFormatted(1, labelled, count);  // literalInAnInputFormat
+#elif MISMATCH == 1  // formatHasFewerFieldItemsThanValues
+    recio::writeFormatted(1, line, value, value);
+#elif MISMATCH == 2  // formatHasMoreFieldItemsThanValues
+    recio::writeFormatted(1, line);
+#elif MISMATCH == 3  // integerItemGivenANonIntegerValue
+    recio::writeFormatted(1, recio::countFormat, value);
+#elif MISMATCH == 4  // realItemGivenANonRealValue
+    recio::writeFormatted(1, line, 3);
+#elif MISMATCH == 5  // characterItemGivenANonCharacterTarget
+    recio::readFormatted(1, answer, count);
+#elif MISMATCH == 6  // literalInAnInputFormat
+    recio::readFormatted(1, labelled, count);
 #endif
     (void)count;
     (void)value;

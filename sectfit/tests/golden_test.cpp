@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sectfit/analysis.hpp"
+#include "sectfit/fast_errors.hpp"
 #include "sectfit/jacobi_svd.hpp"
 #include "sectfit/tests/golden_tables.hpp"
 #include "testsupport/same_bits.hpp"
@@ -78,6 +79,20 @@ TEST_P(AnalysisGolden, EveryResultEqualsTheReferenceBitForBit) {
     expectSame("rake", axes.rake, set.rake);
     expectSame("errorPlus", errors.errorPlus, set.errorPlus);
     expectSame("errorMinus", errors.errorMinus, set.errorMinus);
+}
+
+// The error ranges as sectfit computes them, by the distinct trials on a
+// pool, on one worker and on several, are the reference's too.
+TEST_P(AnalysisGolden, FastErrorRangesEqualTheReferenceBitForBit) {
+    const golden::DataSetGolden& set = *GetParam();
+    const Sections sections = sectionsOf(set);
+    for (const std::size_t workers : {1U, 3U}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        WorkPool pool(workers);
+        const EllipsoidFit result = analyseDataSetWithErrors(sections, pool);
+        expectSame("errorPlus", result.errors.errorPlus, set.errorPlus);
+        expectSame("errorMinus", result.errors.errorMinus, set.errorMinus);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSets, AnalysisGolden, ::testing::ValuesIn(golden::dataSets),

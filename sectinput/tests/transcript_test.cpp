@@ -506,6 +506,8 @@ TEST_F(PreviousDataFile, DataFileLinkBecomesTheBackup) {
 // The program runs as an unprivileged user (when the tests run as root), so
 // that file modes refuse it as they would refuse a user:
 // - a directory it may not write in refuses the rename;
+// - a directory it may write in but not read hides the numbers already
+//   taken, so no backup number can be chosen: refused too, the file kept;
 // - a data file it may not write is refused rather than moved aside (fault
 //   guarded: such a file was kept as the backup, which the next run then
 //   replaced).
@@ -520,6 +522,8 @@ TEST_F(PreviousDataFile, RefusedBackupEndsBeforeTheBannerAndKeepsTheFile) {
     } cases[] = {
         {"directory not writable", readOnly | enterable, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec)},
         {"data file not writable by the user", perms::all, readOnly | perms::owner_write},
+        {"directory not readable", perms::all & ~(perms::owner_read | perms::group_read | perms::others_read),
+         perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec)},
     };
     testsupport::ScratchDir programs;
     const std::string runnable = testsupport::copyRunnableByOthers(program, programs);
@@ -531,6 +535,7 @@ TEST_F(PreviousDataFile, RefusedBackupEndsBeforeTheBannerAndKeepsTheFile) {
         testsupport::RunOptions unprivileged;
         unprivileged.dropRoot = true;
         const auto run = testsupport::runProgram(runnable, dir, "0\n", unprivileged);
+        std::filesystem::permissions(dir.path(), perms::owner_all, std::filesystem::perm_options::add);
         EXPECT_EQ(run.exitStatus, 1) << c.name;
         expectBytes(
             run.console,
