@@ -189,6 +189,17 @@ CLI::Validator seedValidator() {
         "");
 }
 
+CLI::Validator decimalRange(double low, double high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            double value = 0.0;
+            return CLI::detail::lexical_cast(text, value) && value >= low && value <= high
+                       ? std::string()
+                       : fmt::format("{} is not a number from {:g} to {:g}", text, low, high);
+        },
+        "");
+}
+
 void addCutCommand(CLI::App& app, CommandAction& action) {
     auto* cut = app.add_subcommand("cut", "Cut synthetic sections from a known ellipsoid.");
     cut->footer(

@@ -165,7 +165,7 @@ void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
     fit.add_option("--attitude-error", options.attitudeError,
                    "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
                    "standard deviation (0 to 90)")
-        ->check(CLI::Range(0.0, 90.0).description(""))
+        ->check(decimalRange(0.0, 90.0))
         ->option_text("DEGREES");
 }
 

@@ -185,7 +185,7 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
                      "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
         ->option_text("OUT");
     command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch")
-        ->check(CLI::Range(10.0, 1200.0))
+        ->check(decimalRange(10.0, 1200.0))
         ->option_text("N  (default 150)");
     if (diagram == Diagram::stereonet) {
         command->get_option("FILE")

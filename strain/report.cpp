@@ -375,8 +375,8 @@ std::string textReport(const DataSetResult& r) {
     }
     if (const auto* m = std::get_if<MonteCarloErrors>(&r.errors)) {
         const std::string percent = fmt::format("{:g} %", 100.0 * m->confidence);
-        out += fmt::format("  errors (Monte Carlo, {} samples, seed {}{}): {} cones X {}, Y {}, Z {} degrees\n",
-                           m->samples, m->seed,
+        out += fmt::format("  errors (Monte Carlo, {} sample{}, seed {}{}): {} cones X {}, Y {}, Z {} degrees\n",
+                           m->samples, m->samples == 1 ? "" : "s", m->seed,
                            m->attitudeError ? fmt::format(", attitude error {:g} degrees", *m->attitudeError) : "",
                            percent, fixed(m->cones[0], 1), fixed(m->cones[1], 1), fixed(m->cones[2], 1));
         out += fmt::format("  {} intervals:{}\n", percent, intervalList(m->intervals));

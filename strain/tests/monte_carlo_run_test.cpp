@@ -151,6 +151,8 @@ TEST_F(MonteCarloRun, RefusedOptionsExit2) {
         {"--errors", "monte-carlo", "--confidence", "0"},
         {"--errors", "monte-carlo", "--confidence", "95"},
         {"--errors", "monte-carlo", "--attitude-error", "-1"},
+        {"--errors", "monte-carlo", "--attitude-error", "91"},
+        {"--errors", "monte-carlo", "--attitude-error", "nan"},
         {"--errors", "monte-carlo", "--seed", "-3"},
         {"--samples", "100"},
         {"--errors", "trials", "--seed", "3"},
@@ -165,6 +167,10 @@ TEST_F(MonteCarloRun, RefusedOptionsExit2) {
         EXPECT_EQ(r.console, "");
         EXPECT_EQ(r.errorOutput.rfind("strain: ", 0), 0U) << r.errorOutput;
     }
+    // The range in the message as the man page gives it.
+    const testsupport::RunResult far = strain({"fit", "--errors", "monte-carlo", "--attitude-error", "91", "noisy.sfd"});
+    EXPECT_EQ(far.errorOutput.substr(0, far.errorOutput.find('\n')),
+              "strain: --attitude-error: 91 is not a number from 0 to 90");
 }
 
 }  // namespace
