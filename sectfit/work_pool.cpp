@@ -1,5 +1,7 @@
 #include "sectfit/work_pool.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -68,6 +70,16 @@ std::size_t threadCountFromEnvironment()
             && count <= std::numeric_limits<std::size_t>::max()) {
             return static_cast<std::size_t>(count);
         }
+    }
+    return availableCores();
+}
+
+std::size_t availableCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1, CPU_COUNT(&allowed));
     }
     return std::max<std::size_t>(1, std::thread::hardware_concurrency());
 }

@@ -19,8 +19,13 @@
 namespace sectfit {
 
 // STRAIN_THREADS from the environment when it is a positive integer, else
-// std::thread::hardware_concurrency(), at least 1.
+// the number of cores this process may run on (its CPU affinity, as `nproc`
+// counts them, which a container or `taskset` may make fewer than the
+// machine has), at least 1.
 std::size_t threadCountFromEnvironment();
+
+// The number of cores the calling thread may run on, at least 1.
+std::size_t availableCores();
 
 class WorkPool {
 public:

@@ -4,6 +4,7 @@
 #include "sectfit/work_pool.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstddef>
@@ -158,7 +159,7 @@ TEST(WorkPool, OneThreadRunsEverythingOnTheCaller)
 
 TEST(WorkPool, ThreadCountComesFromTheEnvironmentWhenItIsAPositiveInteger)
 {
-    const std::size_t hardware = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t hardware = availableCores();
     struct Case {
         std::optional<const char*> value;
         std::size_t expected;
@@ -178,6 +179,25 @@ TEST(WorkPool, ThreadCountComesFromTheEnvironmentWhenItIsAPositiveInteger)
         EXPECT_EQ(threadCountFromEnvironment(), expected) << (value ? *value : "(unset)");
     }
     unsetenv("STRAIN_THREADS");
+}
+
+TEST(WorkPool, WithoutTheEnvironmentOneThreadForEachCoreTheProcessMayUse)
+{
+    ASSERT_EQ(unsetenv("STRAIN_THREADS"), 0);
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &original)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::size_t onOneCore = threadCountFromEnvironment();
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(onOneCore, 1U);
+    EXPECT_EQ(threadCountFromEnvironment(), static_cast<std::size_t>(CPU_COUNT(&original)));
 }
 
 }  // namespace
