@@ -575,8 +575,28 @@ ReadResult readInput(const std::string& file, InputFormat format) {
             Problem{file, 0, Severity::error, fmt::format("cannot be read: {}", std::strerror(error))});
         return result;
     }
-    const bool csv = format == InputFormat::csv || (format == InputFormat::automatic && endsWithCsv(file));
-    return csv ? readCsv(file, *bytes) : readSectionalData(file, *bytes);
+    return readData(file, *bytes, format);
+}
+
+ReadResult readData(std::string_view file, std::string_view bytes, InputFormat format) {
+    if (format == InputFormat::csv || (format == InputFormat::automatic && endsWithCsv(file))) {
+        return readCsv(file, bytes);
+    }
+    ReadResult result = readSectionalData(file, bytes);
+    // A CSV header where the set count should be: CSV on standard input, or
+    // in a file not named .csv.
+    std::string_view rest = bytes;
+    std::string_view first;
+    while (!rest.empty() && (allBlank(first) || trimmed(first).front() == '#')) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        first = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (format == InputFormat::automatic && !result.problems.empty() && result.problems.front().line == 1 &&
+        first.find(',') != std::string_view::npos && lowercase(first).find("dip") != std::string::npos) {
+        result.problems.front().what += "; the file reads as CSV: give --input csv";
+    }
+    return result;
 }
 
 }  // namespace strain

@@ -61,6 +61,10 @@ enum class InputFormat {
 [[nodiscard]] ReadResult readSectionalData(std::string_view file, std::string_view bytes);
 [[nodiscard]] ReadResult readCsv(std::string_view file, std::string_view bytes);
 
+// The reader that `format` chooses for `file`, on its bytes. Bytes that
+// the sectional data file cannot start with but a CSV header can say so.
+[[nodiscard]] ReadResult readData(std::string_view file, std::string_view bytes, InputFormat format);
+
 // Reads the file (standard input for "-") in the given format. A file that
 // cannot be read gives one problem and no data set.
 [[nodiscard]] ReadResult readInput(const std::string& file, InputFormat format);

@@ -256,6 +256,21 @@ TEST(CsvReader, ReportsEveryProblemWithItsLine) {
     for (const Case& c : cases) expectCase(c, readCsv("f.csv", c.bytes));
 }
 
+TEST(Input, CsvReadAsTheSectionalDataFileSaysWhatToGive) {
+    const std::string header = "set,Dip,dip_direction,ratio,ratio_error,rake,rake_error\n1,30,40,2,0.1,110,5\n1,70,200,1.9,0.1,41,5\n1,55,310,2.8,0.1,173,5\n";
+    const std::string hint = "; the file reads as CSV: give --input csv";
+    for (const std::string& bytes : {header, "# from the field book\n\n" + header}) {
+        const ReadResult read = readData("-", bytes, InputFormat::automatic);
+        ASSERT_FALSE(read.problems.empty());
+        EXPECT_TRUE(read.problems.front().what.ends_with(hint)) << read.problems.front().what;
+        EXPECT_TRUE(readData("-", bytes, InputFormat::csv).problems.empty());
+    }
+    // Neither a sectional data file nor CSV: no hint.
+    const ReadResult other = readData("-", "x\n", InputFormat::automatic);
+    ASSERT_EQ(other.problems.size(), 1U);
+    EXPECT_FALSE(other.problems.front().what.ends_with(hint));
+}
+
 TEST(Input, ChoosesTheReaderByTheNameOrAsAskedAndReportsAFileThatCannotBeRead) {
     const ReadResult missing = readInput("/nonexistent/f.sfd", InputFormat::automatic);
     EXPECT_EQ(messages(missing),
