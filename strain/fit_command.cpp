@@ -143,10 +143,15 @@ int runFit(const FitOptions& options) {
     return run.exitStatus;
 }
 
+// The most samples one estimate may draw: every sample's axes and shape are
+// kept until its cones and intervals are read off (about 150 bytes each),
+// and a million already takes seconds for a data set of 20 sections.
+constexpr std::size_t maxSamples = 1'000'000;
+
 // The options of --errors monte-carlo.
 void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
     fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{100'000'000}).description(""))
+        ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
         ->option_text("N  (default 1000)");
     fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
         ->check(seedValidator())

@@ -147,6 +147,7 @@ TEST_F(MonteCarloRun, RefusedOptionsExit2) {
     const std::vector<std::vector<std::string>> cases = {
         {"--errors", "monte-carlo", "--samples", "0"},
         {"--errors", "monte-carlo", "--samples", "many"},
+        {"--errors", "monte-carlo", "--samples", "1000001"},
         {"--errors", "monte-carlo", "--confidence", "1"},
         {"--errors", "monte-carlo", "--confidence", "0"},
         {"--errors", "monte-carlo", "--confidence", "95"},
