@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "sectfit/check/fast_errors_check.hpp"
+#include "core/check/fast_errors_check.hpp"
 
 namespace {
 
@@ -41,10 +41,10 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static sectfit::WorkPool pool(3);
+    static core::WorkPool pool(3);
     Bytes bytes(data, size);
-    const int count = 1 + bytes.next() % sectfit::maxSections;
-    sectfit::Sections sections;
+    const int count = 1 + bytes.next() % core::maxSections;
+    core::Sections sections;
     for (int k = 0; k < count; ++k) {
         recio::PlaneSection<double> read;
         read.dip = bytes.value(90.0);
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A rake angle of -0 (90 - rake never gives one): 0 * error + -0 is +0.
         if (bytes.next() == 255) sections[k].rakeAngleRad = -0.0;
     }
-    const std::string mismatch = sectfit::check::compareWithStepByStep(sections, pool);
+    const std::string mismatch = core::check::compareWithStepByStep(sections, pool);
     if (!mismatch.empty()) {
         std::fprintf(stderr, "fast and step-by-step error propagation differ: %s\n", mismatch.c_str());
         std::abort();

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "strain/analysis.hpp"
-#include "strain/input.hpp"
-#include "strain/report.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/model/input.hpp"
+#include "strain/output/report.hpp"
 
 namespace {
 

@@ -4,15 +4,24 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/analysis.hpp"
+#include "core/fast_errors.hpp"
+#include "core/work_pool.hpp"
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
-#include "sectfit/analysis.hpp"
-#include "sectfit/fast_errors.hpp"
-#include "sectfit/work_pool.hpp"
 
 namespace sectfit {
 
 namespace {
+
+using core::Axes;
+using core::EllipsoidFit;
+using core::ErrorRanges;
+using core::Matrix3;
+using core::Sections;
+using core::WorkPool;
+using core::maxSections;
+using core::threadCountFromEnvironment;
 
 constexpr int consoleUnit = recio::consoleUnit;
 

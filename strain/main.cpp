@@ -1,3 +1,3 @@
-#include "strain/command.hpp"
+#include "strain/cli/command.hpp"
 
 int main(int argc, char** argv) { return strain::run(argc, argv); }

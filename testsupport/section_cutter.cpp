@@ -11,7 +11,7 @@
 namespace testsupport {
 namespace {
 
-double form(const sectfit::Matrix3& q, const Vector& x, const Vector& y) {
+double form(const core::Matrix3& q, const Vector& x, const Vector& y) {
     double sum = 0.0;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -23,7 +23,7 @@ double form(const sectfit::Matrix3& q, const Vector& x, const Vector& y) {
 
 }  // namespace
 
-CutEllipse cutSection(const sectfit::Matrix3& q, double dip, double dipDirection,
+CutEllipse cutSection(const core::Matrix3& q, double dip, double dipDirection,
                       double radiansPerDegree) {
     const double a = dip * radiansPerDegree;
     const double b = (90.0 - dipDirection) * radiansPerDegree;

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "sectfit/matrix.hpp"
-#include "sectfit/sections.hpp"
+#include "core/matrix.hpp"
+#include "core/sections.hpp"
 
 namespace testsupport {
 
@@ -33,8 +33,8 @@ struct CutEllipse {
 // which reads up to 7E-7 degrees outside it (the factor makes 90 degrees
 // slightly less than a right angle). With the exact pi/180 the rake is
 // always in [0, 180).
-[[nodiscard]] CutEllipse cutSection(const sectfit::Matrix3& q, double dip, double dipDirection,
-                                    double radiansPerDegree = sectfit::degToRad);
+[[nodiscard]] CutEllipse cutSection(const core::Matrix3& q, double dip, double dipDirection,
+                                    double radiansPerDegree = core::degToRad);
 
 // `value` as the twelve characters of an f12.6 field of the data file:
 // rounded half-up to six decimals from its exact decimal expansion.

@@ -5,18 +5,18 @@
 //   cmake --build build --target sectfit_bench && build/bin/sectfit_bench
 #include <benchmark/benchmark.h>
 
-#include "sectfit/analysis.hpp"
+#include "core/analysis.hpp"
 #include "sectfit/bench/bench_data.hpp"
-#include "sectfit/tests/example_data.hpp"
+#include "core/tests/example_data.hpp"
 
 namespace {
 
-using namespace sectfit;
+using namespace core;
 
 void analysis(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const bool withErrors = state.range(1) != 0;
-    const Sections sections = example::sectionsOf(bench::dataSet(count));
+    const Sections sections = core::example::sectionsOf(bench::dataSet(count));
     for (auto _ : state) {
         EllipsoidFit result = analyseDataSet(sections, withErrors);
         benchmark::DoNotOptimize(result);

@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "sectfit/bench/bench_data.hpp"
-#include "sectfit/fast_errors.hpp"
-#include "sectfit/tests/example_data.hpp"
+#include "core/fast_errors.hpp"
+#include "core/tests/example_data.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace {
 
-using namespace sectfit;
+using namespace core;
 
 // The fit and axes of a data set of `count` sections, as the driver has
 // them before the error propagation.
 struct Prepared {
     explicit Prepared(int count)
-        : sections(example::sectionsOf(bench::dataSet(count))),
+        : sections(core::example::sectionsOf(bench::dataSet(count))),
           fit(fitEllipsoid(sections)),
           axes(principalAxes(fit.tensor)) {}
     Sections sections;
@@ -71,9 +71,9 @@ BENCHMARK(errorsFast)->Name("errorsFastScaling")->Apply(threadCounts)->UseRealTi
 // A whole sectfit run in a scratch directory.
 void wholeRun(benchmark::State& state, std::string answer, const char* threads) {
     testsupport::ScratchDir dir;
-    std::vector<std::vector<example::Section>> dataSets;
+    std::vector<std::vector<core::example::Section>> dataSets;
     for (int set = 0; set < 20; ++set) dataSets.push_back(bench::dataSet(20, set));
-    dir.writeFile("data_for.sfd", example::dataFile(dataSets));
+    dir.writeFile("data_for.sfd", core::example::dataFile(dataSets));
     if (threads != nullptr) {
         setenv("STRAIN_THREADS", threads, 1);
     } else {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <sstream>
 
-#include "sectfit/tests/example_data.hpp"
+#include "core/tests/example_data.hpp"
 #include "testsupport/transcript.hpp"
 
-namespace sectfit::example {
+namespace core::example {
 namespace {
 
 TEST(ExampleData, CommittedFileIsWhatTheGeneratorWrites) {
@@ -72,4 +72,4 @@ TEST(ExampleData, RecordsHaveTheFileLayout) {
 }
 
 }  // namespace
-}  // namespace sectfit::example
+}  // namespace core::example

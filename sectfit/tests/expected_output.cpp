@@ -69,11 +69,11 @@ std::string heading(int k) {
            "  side    Dip      direction     e Ratio      error      Rake          error" + std::string(crlf);
 }
 
-std::string echo(int i, const example::Section& s) {
-    return integer(i, 4) + example::sectionRecord(s) + std::string(crlf);
+std::string echo(int i, const core::example::Section& s) {
+    return integer(i, 4) + core::example::sectionRecord(s) + std::string(crlf);
 }
 
-std::string echoes(const std::vector<example::Section>& sections) {
+std::string echoes(const std::vector<core::example::Section>& sections) {
     std::string text;
     for (std::size_t i = 0; i < sections.size(); ++i) text += echo(static_cast<int>(i + 1), sections[i]);
     return text;
@@ -102,11 +102,11 @@ std::string resultBlock(const Result& r) {
     return text;
 }
 
-Result knownResult(const example::KnownEllipsoid& e, const std::array<int, 3>& signs) {
-    const example::AxisVectors axes = example::axisVectors(e);
+Result knownResult(const core::example::KnownEllipsoid& e, const std::array<int, 3>& signs) {
+    const core::example::AxisVectors axes = core::example::axisVectors(e);
     Result r;
     r.length = {e.longAxis / e.shortAxis, e.midAxis / e.shortAxis, 1.0};
-    const std::array<const example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
+    const std::array<const core::example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
     for (std::size_t k = 0; k < 3; ++k) {
         for (std::size_t c = 0; c < 3; ++c) r.cosine[k][c] = signs[k] * (*vectors[k])[c];
     }
@@ -119,10 +119,10 @@ Result knownResult(const example::KnownEllipsoid& e, const std::array<int, 3>& s
     return r;
 }
 
-std::array<int, 3> signsShown(const example::KnownEllipsoid& e, std::string_view block) {
+std::array<int, 3> signsShown(const core::example::KnownEllipsoid& e, std::string_view block) {
     const std::vector<std::string> rows = lines(block);
-    const example::AxisVectors axes = example::axisVectors(e);
-    const std::array<const example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
+    const core::example::AxisVectors axes = core::example::axisVectors(e);
+    const std::array<const core::example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
     std::array<int, 3> signs{1, 1, 1};
     for (std::size_t k = 0; k < 3 && 4 + k < rows.size(); ++k) {
         const std::string& row = rows[4 + k];
@@ -140,7 +140,7 @@ std::array<int, 3> signsShown(const example::KnownEllipsoid& e, std::string_view
     return signs;
 }
 
-std::string dataSetReport(int k, const std::vector<example::Section>& sections, const std::string& block) {
+std::string dataSetReport(int k, const std::vector<core::example::Section>& sections, const std::string& block) {
     return heading(k) + echoes(sections) + block;
 }
 

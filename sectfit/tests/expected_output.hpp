@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sectfit/tests/example_data.hpp"
+#include "core/tests/example_data.hpp"
 
 namespace sectfit::expected {
 
@@ -36,8 +36,8 @@ inline constexpr std::string_view stop = "Stop - Program terminated.\n";
 // Blank line, "DATA SET Number" line, empty line, column header.
 [[nodiscard]] std::string heading(int k);
 // Section i as echoed: its number in 4 columns, then its record of the data file.
-[[nodiscard]] std::string echo(int i, const example::Section& s);
-[[nodiscard]] std::string echoes(const std::vector<example::Section>& sections);
+[[nodiscard]] std::string echo(int i, const core::example::Section& s);
+[[nodiscard]] std::string echoes(const std::vector<core::example::Section>& sections);
 
 // The numbers of one result block (errors indexed as the report: axis 1
 // length, axis 2 length, strike, dip, rake).
@@ -45,7 +45,7 @@ struct Result {
     std::array<double, 3> length{};
     std::array<double, 5> errorPlus{};
     std::array<double, 5> errorMinus{};
-    std::array<example::Vector, 3> cosine{};
+    std::array<core::example::Vector, 3> cosine{};
     double strike = 0.0, dip = 0.0, rake = 0.0;
 };
 [[nodiscard]] std::string resultBlock(const Result& r);
@@ -53,15 +53,15 @@ struct Result {
 // The result of a known ellipsoid without error ranges. The decomposition
 // may deliver each axis vector with either sign, and the strike, dip and rake
 // follow from those signs: +1 or -1 per axis (long, intermediate, pole).
-[[nodiscard]] Result knownResult(const example::KnownEllipsoid& e, const std::array<int, 3>& signs);
+[[nodiscard]] Result knownResult(const core::example::KnownEllipsoid& e, const std::array<int, 3>& signs);
 
 // The signs with which a report's result block shows the axes of `e`: the
 // sign of each printed axis row along the true axis. `block` starts at the
 // block's first line.
-[[nodiscard]] std::array<int, 3> signsShown(const example::KnownEllipsoid& e, std::string_view block);
+[[nodiscard]] std::array<int, 3> signsShown(const core::example::KnownEllipsoid& e, std::string_view block);
 
 // Everything of one data set with its result block, as the report holds it.
-[[nodiscard]] std::string dataSetReport(int k, const std::vector<example::Section>& sections,
+[[nodiscard]] std::string dataSetReport(int k, const std::vector<core::example::Section>& sections,
                                         const std::string& block);
 
 // The result block of a report: from the two empty lines after the last

@@ -9,15 +9,15 @@
 #include <sstream>
 #include <string>
 
-#include "sectfit/tests/example_data.hpp"
+#include "core/tests/example_data.hpp"
 #include "sectfit/tests/expected_output.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace sectfit {
 namespace {
 
-using example::KnownEllipsoid;
-using example::Section;
+using core::example::KnownEllipsoid;
+using core::example::Section;
 using testsupport::showBytes;
 
 std::string readExampleFile() {
@@ -51,21 +51,21 @@ double axialDifference(double a, double b) {
 // the measurements are off by amounts within their errors gives it back
 // within a few degrees (here 8) and a few percent.
 TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
-    const KnownEllipsoid& e = example::exampleEllipsoid;
+    const KnownEllipsoid& e = core::example::exampleEllipsoid;
     const std::string report = reportOf(readExampleFile());
-    const std::vector<Section> exact = example::exactDataSet();
+    const std::vector<Section> exact = core::example::exactDataSet();
     const std::string shown = expected::resultBlockOf(report, 1, static_cast<int>(exact.size()));
     EXPECT_EQ(expected::reportDifferences(
                   shown, expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))),
               "");
 
     const std::vector<std::string> measured =
-        expected::lines(expected::resultBlockOf(report, 2, static_cast<int>(example::measuredDataSet().size())));
+        expected::lines(expected::resultBlockOf(report, 2, static_cast<int>(core::example::measuredDataSet().size())));
     ASSERT_EQ(measured.size(), 15u) << showBytes(report);
     EXPECT_NEAR(field(measured[4], 5, 10), 3.0, 0.15) << measured[4];
     EXPECT_NEAR(field(measured[5], 5, 10), 2.0, 0.1) << measured[5];
-    const example::AxisVectors axes = example::axisVectors(e);
-    const std::array<const example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
+    const core::example::AxisVectors axes = core::example::axisVectors(e);
+    const std::array<const core::example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};
     for (std::size_t k = 0; k < 3; ++k) {
         double along = 0.0;
         for (std::size_t c = 0; c < 3; ++c) along += field(measured[4 + k], 35 + 10 * c, 10) * (*vectors[k])[c];
@@ -75,10 +75,10 @@ TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
 }
 
 TEST(KnownEllipsoid, ManyPlanesInAnyNumberGiveItBack) {
-    const KnownEllipsoid& e = example::exampleEllipsoid;
+    const KnownEllipsoid& e = core::example::exampleEllipsoid;
     for (const int count : {3, 4, 6, 11, 20}) {
         SCOPED_TRACE(count);
-        const std::string report = reportOf(example::dataFile({example::manyPlanesDataSet(count)}));
+        const std::string report = reportOf(core::example::dataFile({core::example::manyPlanesDataSet(count)}));
         const std::string shown = expected::resultBlockOf(report, 1, count);
         EXPECT_EQ(expected::reportDifferences(
                       shown, expected::resultBlock(expected::knownResult(e, expected::signsShown(e, shown)))),
@@ -110,12 +110,12 @@ TEST(KnownEllipsoid, DipDirectionLineIsStrikeMinus90) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strikeLine);
         std::vector<Section> sections;
-        for (const example::Plane plane : {example::Plane{30, 40}, example::Plane{70, 200},
-                                           example::Plane{55, 310}, example::Plane{80, 120}}) {
-            sections.push_back(example::cutRecord(c.ellipsoid, plane));
+        for (const core::example::Plane plane : {core::example::Plane{30, 40}, core::example::Plane{70, 200},
+                                           core::example::Plane{55, 310}, core::example::Plane{80, 120}}) {
+            sections.push_back(core::example::cutRecord(c.ellipsoid, plane));
         }
         const std::vector<std::string> block =
-            expected::lines(expected::resultBlockOf(reportOf(example::dataFile({sections})), 1, 4));
+            expected::lines(expected::resultBlockOf(reportOf(core::example::dataFile({sections})), 1, 4));
         ASSERT_EQ(block.size(), 15u);
         EXPECT_TRUE(expected::sameWithinLastDecimal(block[9], c.strikeLine)) << block[9];
         EXPECT_TRUE(expected::sameWithinLastDecimal(block[10], c.dipDirectionLine)) << block[10];

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "sectfit/tests/example_data.hpp"
+#include "core/tests/example_data.hpp"
 #include "sectfit/tests/expected_output.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace sectfit {
 namespace {
 
-using example::Section;
+using core::example::Section;
 using testsupport::showBytes;
 using testsupport::withCrLf;
 
-const example::KnownEllipsoid& known = example::exampleEllipsoid;
+const core::example::KnownEllipsoid& known = core::example::exampleEllipsoid;
 
 class SectfitRun : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
 // the signs of the axis vectors (here the long axis points up, so the rake
 // shows as 180 - 25) and the last decimal of the dip direction line.
 TEST_F(SectfitRun, OneDataSetWholeTranscript) {
-    dir.writeFile("data_for.sfd", example::dataFile({example::exactDataSet()}));
+    dir.writeFile("data_for.sfd", core::example::dataFile({core::example::exactDataSet()}));
     const auto result = run("N\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TEXT(result.console, std::string(R"( Analysis of Triaxial Ellipsoids
@@ -101,10 +101,10 @@ Stop - Program terminated.
 // --- data sets ---------------------------------------------------------------
 
 TEST_F(SectfitRun, SeveralDataSetsAreReportedInFileOrder) {
-    const std::vector<Section> first = example::exactDataSet();
-    const std::vector<Section> second = example::manyPlanesDataSet(4);
-    const std::vector<Section> third = example::manyPlanesDataSet(3);
-    dir.writeFile("data_for.sfd", example::dataFile({first, second, third}));
+    const std::vector<Section> first = core::example::exactDataSet();
+    const std::vector<Section> second = core::example::manyPlanesDataSet(4);
+    const std::vector<Section> third = core::example::manyPlanesDataSet(3);
+    dir.writeFile("data_for.sfd", core::example::dataFile({first, second, third}));
     const auto result = run("n\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TEXT(result.console, expected::opening() + expected::setCountLine(3) + expected::beginsLine(1) +
@@ -125,8 +125,8 @@ TEST_F(SectfitRun, SetCountZeroLeavesTheReportEmpty) {
 }
 
 TEST_F(SectfitRun, TwentySectionsFillTheArrays) {
-    const std::vector<Section> sections = example::manyPlanesDataSet(20);
-    dir.writeFile("data_for.sfd", example::dataFile({sections}));
+    const std::vector<Section> sections = core::example::manyPlanesDataSet(20);
+    dir.writeFile("data_for.sfd", core::example::dataFile({sections}));
     const auto result = run("N\n");
     EXPECT_EQ(result.exitStatus, 0);
     const std::string r = report();
@@ -134,8 +134,8 @@ TEST_F(SectfitRun, TwentySectionsFillTheArrays) {
 }
 
 TEST_F(SectfitRun, TwentyOneSectionsStopAfterTheHeadingOfTheirDataSet) {
-    const std::vector<Section> first = example::exactDataSet();
-    dir.writeFile("data_for.sfd", example::dataFile({first, example::manyPlanesDataSet(21), first}));
+    const std::vector<Section> first = core::example::exactDataSet();
+    dir.writeFile("data_for.sfd", core::example::dataFile({first, core::example::manyPlanesDataSet(21), first}));
     const auto result = run("N\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TEXT(result.console, expected::opening() + expected::setCountLine(3) + expected::beginsLine(1) +
@@ -150,11 +150,11 @@ TEST_F(SectfitRun, TwentyOneSectionsStopAfterTheHeadingOfTheirDataSet) {
 // A section of axial ratio 0 has no short axis to scale the others by: its
 // data set is echoed and warned about, and the run goes on.
 TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
-    std::vector<Section> flawed = example::exactDataSet();
+    std::vector<Section> flawed = core::example::exactDataSet();
     flawed[2].eRatio = 0.0;
     flawed[3].eRatio = 0.0;
-    const std::vector<Section> good = example::exactDataSet();
-    dir.writeFile("data_for.sfd", example::dataFile({flawed, good}));
+    const std::vector<Section> good = core::example::exactDataSet();
+    dir.writeFile("data_for.sfd", core::example::dataFile({flawed, good}));
     const auto result = run("Y\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TEXT(result.console, expected::opening() + expected::setCountLine(2) + expected::beginsLine(1) +
@@ -171,10 +171,10 @@ TEST_F(SectfitRun, ZeroAxialRatioSkipsTheFitOfItsDataSet) {
 // the parentheses of their lines. The measured data set gives ten different
 // values, so an error value printed in another quantity's place, or a +error
 // and -error exchanged, changes this block. The numbers are those of the
-// reference in sectfit/tests/reference for this data set
+// reference in core/tests/reference for this data set
 // (exampleMeasuredDataSet of the goldens), printed to the report's decimals.
 TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
-    dir.writeFile("data_for.sfd", example::dataFile({example::measuredDataSet()}));
+    dir.writeFile("data_for.sfd", core::example::dataFile({core::example::measuredDataSet()}));
     const auto result = run("Y\n");
     EXPECT_EQ(result.exitStatus, 0);
     const std::string wanted = R"(
@@ -201,8 +201,8 @@ TEST_F(SectfitRun, EachErrorRangeIsPrintedInItsOwnPlace) {
 // Only the first character of the answer counts; anything but N, Y, n, y
 // asks again. With errors wanted the ranges of data with errors are not 0.
 TEST_F(SectfitRun, AnswersToTheQuestion) {
-    const std::vector<Section> measured = example::measuredDataSet();
-    const std::string data = example::dataFile({measured});
+    const std::vector<Section> measured = core::example::measuredDataSet();
+    const std::string data = core::example::dataFile({measured});
     const struct {
         const char* input;
         int timesAsked;
@@ -256,7 +256,7 @@ TEST_F(SectfitRun, AnswersToTheQuestion) {
 }
 
 TEST_F(SectfitRun, EndOfInputAtTheQuestionIsAFailure) {
-    dir.writeFile("data_for.sfd", example::dataFile({example::exactDataSet()}));
+    dir.writeFile("data_for.sfd", core::example::dataFile({core::example::exactDataSet()}));
     const auto result = run("x\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TEXT(result.console, expected::opening(2) + expected::failure("Operation", "USER", 1298, 3));
@@ -276,14 +276,14 @@ TEST_F(SectfitRun, MissingDataFileKeepsAnEarlierReport) {
 // A data file that ends early or holds a field that is not a number ends the
 // run; the report keeps every line written before.
 TEST_F(SectfitRun, ShortOrMalformedDataFile) {
-    const std::vector<Section> sections = example::exactDataSet();
+    const std::vector<Section> sections = core::example::exactDataSet();
     const std::string count = "  1\r\n  5\r\n";
     std::string records;
-    for (int i = 0; i < 3; ++i) records += example::sectionRecord(sections[static_cast<std::size_t>(i)]) + "\r\n";
+    for (int i = 0; i < 3; ++i) records += core::example::sectionRecord(sections[static_cast<std::size_t>(i)]) + "\r\n";
     std::vector<Section> firstThree(sections.begin(), sections.begin() + 3);
     const std::string heading = expected::heading(1);
     const std::string echoed = heading + expected::echoes(firstThree);
-    const std::string starred = std::string(12, '*') + example::sectionRecord(sections[3]).substr(12) + "\r\n";
+    const std::string starred = std::string(12, '*') + core::example::sectionRecord(sections[3]).substr(12) + "\r\n";
 
     const struct {
         const char* what;
@@ -317,7 +317,7 @@ TEST_F(SectfitRun, ShortOrMalformedDataFile) {
 // A hand-made data file with the values separated by commas reads as the
 // one in fixed columns; the echo shows them in their columns.
 TEST_F(SectfitRun, CommaSeparatedValuesReadAsColumns) {
-    const std::vector<Section> sections = example::exactDataSet();
+    const std::vector<Section> sections = core::example::exactDataSet();
     std::string data = "1\r\n5,\r\n";
     for (const Section& s : sections) {
         data += std::to_string(s.dip) + "," + std::to_string(s.dipDirection) + "," + std::to_string(s.eRatio) +

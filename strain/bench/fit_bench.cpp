@@ -9,8 +9,8 @@
 #include <atomic>
 #include <thread>
 
-#include "strain/fit_run.hpp"
-#include "strain/synthesis.hpp"
+#include "strain/cli/fit_run.hpp"
+#include "strain/model/synthesis.hpp"
 
 namespace strain {
 namespace {
@@ -34,7 +34,7 @@ void BM_FitDataSets(benchmark::State& state) {
     const AnalysisOptions options{state.range(1) == 0 ? ErrorMethod::none : ErrorMethod::trials};
     const auto workers = state.range(2) == 0 ? std::max(1U, std::thread::hardware_concurrency())
                                              : static_cast<unsigned>(state.range(2));
-    sectfit::WorkPool pool(workers);
+    core::WorkPool pool(workers);
     for (auto _ : state) {
         std::atomic<std::size_t> done{0};
         benchmark::DoNotOptimize(analyseFiles(reads, options, pool, done));

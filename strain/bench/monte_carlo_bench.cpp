@@ -19,10 +19,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "sectfit/analysis.hpp"
-#include "sectfit/work_pool.hpp"
-#include "strain/monte_carlo.hpp"
-#include "strain/synthesis.hpp"
+#include "core/analysis.hpp"
+#include "core/work_pool.hpp"
+#include "strain/estimates/monte_carlo.hpp"
+#include "strain/model/synthesis.hpp"
 
 namespace {
 
@@ -56,13 +56,13 @@ void sample(benchmark::State& state) {
 // principalAxes) and as the samples make it (fitAxesFast, the same doubles),
 // side by side.
 void sampleFit(benchmark::State& state) {
-    const sectfit::Sections sections(dataSet(static_cast<int>(state.range(0))));
+    const core::Sections sections(dataSet(static_cast<int>(state.range(0))));
     const bool fast = state.range(1) != 0;
     for (auto _ : state) {
         if (fast) {
-            benchmark::DoNotOptimize(sectfit::fitAxesFast(sections));
+            benchmark::DoNotOptimize(core::fitAxesFast(sections));
         } else {
-            benchmark::DoNotOptimize(sectfit::principalAxes(sectfit::fitEllipsoid(sections).tensor));
+            benchmark::DoNotOptimize(core::principalAxes(core::fitEllipsoid(sections).tensor));
         }
     }
 }
@@ -71,7 +71,7 @@ void monteCarlo(benchmark::State& state) {
     const std::vector<Section> sections = dataSet(static_cast<int>(state.range(0)));
     MonteCarloOptions options;
     options.samples = static_cast<std::size_t>(state.range(1));
-    sectfit::WorkPool pool(sectfit::threadCountFromEnvironment());
+    core::WorkPool pool(core::threadCountFromEnvironment());
     for (auto _ : state) {
         benchmark::DoNotOptimize(monteCarloErrors(sections, trueAxes, options, 1, pool));
     }

@@ -3,15 +3,15 @@
 // values where they lose their meaning, the data sets that are not analysed
 // or give no ellipsoid, and the same results from CSV as from the fixed
 // columns.
-#include "strain/analysis.hpp"
+#include "strain/model/analysis.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "strain/input.hpp"
-#include "strain/report.hpp"
+#include "strain/model/input.hpp"
+#include "strain/output/report.hpp"
 #include "strain/tests/example_file.hpp"
 
 namespace strain {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "strain/fit_run.hpp"
-#include "strain/report.hpp"
+#include "strain/cli/fit_run.hpp"
+#include "strain/output/report.hpp"
 #include "strain/tests/example_file.hpp"
 #include "testsupport/transcript.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "strain/geometry.hpp"
+#include "strain/model/geometry.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace strain {

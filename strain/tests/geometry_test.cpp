@@ -1,5 +1,5 @@
 // Lines, planes and central sections against values worked by hand.
-#include "strain/geometry.hpp"
+#include "strain/model/geometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The readers of the sectional data file and of CSV: what they read, every
 // problem they report, and which data sets they leave fit for analysis.
-#include "strain/input.hpp"
+#include "strain/model/input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "recio/fields.hpp"
-#include "strain/analysis.hpp"
-#include "strain/input.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/model/input.hpp"
 #include "strain/tests/example_file.hpp"
 #include "testsupport/transcript.hpp"
 

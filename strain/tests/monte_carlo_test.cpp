@@ -1,7 +1,7 @@
 // Monte Carlo confidence: the ranks of its quantiles, estimates of no spread
 // for exact measurements, the same bytes for any number of threads, and the
 // coverage that says the cones and intervals mean what they claim.
-#include "strain/monte_carlo.hpp"
+#include "strain/estimates/monte_carlo.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <numeric>
 #include <vector>
 
-#include "sectfit/work_pool.hpp"
-#include "strain/analysis.hpp"
-#include "strain/synthesis.hpp"
+#include "core/work_pool.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/model/synthesis.hpp"
 
 namespace strain {
 namespace {
@@ -58,7 +58,7 @@ DataSetResult analysed(const std::vector<Section>& sections, int set = 1) {
 TEST(MonteCarloErrors, NoStatedErrorsGiveConesOf0AndIntervalsOfWidth0) {
     const DataSetResult fit = analysed(cutDataSets(noisyPlan(6, 1, {})).front());
     ASSERT_EQ(fit.status, Status::analysed);
-    sectfit::WorkPool pool(4);
+    core::WorkPool pool(4);
     MonteCarloOptions options;
     options.samples = 50;
     for (const std::optional<double> attitude : {std::optional<double>(), std::optional<double>(0.0)}) {
@@ -97,8 +97,8 @@ TEST(MonteCarloErrors, TheSameForAnyNumberOfWorkersAndOtherForAnotherStream) {
     MonteCarloOptions options;
     options.samples = 300;
     options.attitudeError = 2.0;
-    sectfit::WorkPool one(1);
-    sectfit::WorkPool many(7);
+    core::WorkPool one(1);
+    core::WorkPool many(7);
     const MonteCarloErrors a = monteCarloErrors(fit, options, one);
     EXPECT_TRUE(sameBits(a, monteCarloErrors(fit, options, many)));
     EXPECT_GT(a.cones[0], 0.0);
@@ -116,7 +116,7 @@ TEST(MonteCarloErrors, SamplesThatAreNoEllipsoidAreCountedAndLeftOut) {
     for (Section& s : sections) {
         s.ratioError = 2.0;
     }
-    sectfit::WorkPool pool(4);
+    core::WorkPool pool(4);
     MonteCarloOptions options;
     options.samples = 400;
     const MonteCarloErrors e = monteCarloErrors(analysed(sections), options, pool);
@@ -147,7 +147,7 @@ TEST(MonteCarloErrors, ConesAndIntervalsHoldTheTruthInTheStatedFraction) {
     const CutPlan plan = noisyPlan(10, dataSets, {0.05, 5.0});
     const Vector3 trueX = axesFromAttitude(120.0, 40.0, 65.0)[0];
     const double trueK = (2.5 / 1.6 - 1.0) / (1.6 - 1.0);
-    sectfit::WorkPool pool(sectfit::threadCountFromEnvironment());
+    core::WorkPool pool(core::threadCountFromEnvironment());
     MonteCarloOptions options;
     options.samples = samples;
     options.seed = 12;

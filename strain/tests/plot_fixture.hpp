@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "strain/geometry.hpp"
-#include "strain/results.hpp"
+#include "strain/model/geometry.hpp"
+#include "strain/model/results.hpp"
 
 namespace strain::fixtures {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "strain/render.hpp"
-#include "strain/shape_diagrams.hpp"
-#include "strain/stereonet.hpp"
-#include "strain/svg.hpp"
+#include "strain/plot/render.hpp"
+#include "strain/plot/shape_diagrams.hpp"
+#include "strain/plot/stereonet.hpp"
+#include "strain/plot/svg.hpp"
 #include "strain/tests/plot_fixture.hpp"
 
 namespace strain {

@@ -1,7 +1,7 @@
 // The random generator against values of its algorithms computed
 // independently (strain/tests/reference/random_reference.py); the first
 // SplitMix64 words are also those its authors publish for the seed 1234567.
-#include "strain/random.hpp"
+#include "strain/model/random.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Synthetic sections and the noise of measurements: against central
 // sections computed independently (central_section_goldens.hpp), the layout
 // of the data files, and the distributions of the draws.
-#include "strain/synthesis.hpp"
+#include "strain/model/synthesis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "sectfit/analysis.hpp"
-#include "strain/measurement_noise.hpp"
+#include "core/analysis.hpp"
+#include "strain/model/measurement_noise.hpp"
 #include "strain/tests/central_section_goldens.hpp"
 
 namespace strain {
@@ -233,7 +233,7 @@ TEST(CutDataSets, FitBackToTheEllipsoidTheyWereCutFrom) {
         plan.sets = 5;
         const Matrix3x3 axes = axesFromAttitude(c.ellipsoid.dipDirection, c.ellipsoid.dip, c.ellipsoid.rakeOfX);
         for (const std::vector<Section>& set : cutDataSets(plan)) {
-            const sectfit::Axes fit = sectfit::principalAxes(sectfit::fitEllipsoid(sectfit::Sections(set)).tensor);
+            const core::Axes fit = core::principalAxes(core::fitEllipsoid(core::Sections(set)).tensor);
             const Vector3& l = c.ellipsoid.lengths;
             EXPECT_NEAR(fit.axisLength[0], l[0] / l[2], 2e-6 * l[0] / l[2]);
             EXPECT_NEAR(fit.axisLength[1], l[1] / l[2], 2e-6 * l[1] / l[2]);

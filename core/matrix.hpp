@@ -1,0 +1,61 @@
+// Small dense matrices of the analysis. Each has a capacity fixed at build
+// time, so nothing allocates, and a size of its own (at most the capacity),
+// which every routine takes from the matrix instead of from an argument.
+// Elements are stored column by column and indexed from 0: m(i, j) is row i,
+// column j.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+
+namespace core {
+
+// A vector of three components east, north, vertical up.
+using Vector3 = std::array<double, 3>;
+
+template <int MaxRows, int MaxCols>
+class Matrix {
+    static_assert(MaxRows > 0 && MaxCols > 0);
+
+public:
+    // A matrix of zeros, as large as its capacity.
+    constexpr Matrix() = default;
+    // A matrix of zeros with `rows` rows and `cols` columns.
+    constexpr Matrix(int rows, int cols) : rows_(rows), cols_(cols) {
+        assert(0 <= rows && rows <= MaxRows && 0 <= cols && cols <= MaxCols);
+    }
+
+    [[nodiscard]] constexpr int rows() const { return rows_; }
+    [[nodiscard]] constexpr int cols() const { return cols_; }
+
+    [[nodiscard]] constexpr double& operator()(int i, int j) { return values_[index(i, j)]; }
+    [[nodiscard]] constexpr double operator()(int i, int j) const { return values_[index(i, j)]; }
+
+    // Row i of a matrix of three columns.
+    [[nodiscard]] constexpr Vector3 row(int i) const
+        requires(MaxCols == 3)
+    {
+        return {(*this)(i, 0), (*this)(i, 1), (*this)(i, 2)};
+    }
+    constexpr void setRow(int i, const Vector3& v)
+        requires(MaxCols == 3)
+    {
+        for (int j = 0; j < 3; ++j) (*this)(i, j) = v[static_cast<std::size_t>(j)];
+    }
+
+private:
+    [[nodiscard]] constexpr std::size_t index(int i, int j) const {
+        assert(0 <= i && i < rows_ && 0 <= j && j < cols_);
+        return static_cast<std::size_t>(j) * MaxRows + static_cast<std::size_t>(i);
+    }
+
+    std::array<double, static_cast<std::size_t>(MaxRows) * MaxCols> values_{};
+    int rows_ = MaxRows;
+    int cols_ = MaxCols;
+};
+
+// Quadric matrices, direction cosines (one row per axis) and the like.
+using Matrix3 = Matrix<3, 3>;
+
+}  // namespace core

@@ -1,0 +1,27 @@
+// The orthonormal frame of every plane section.
+#pragma once
+
+#include <array>
+
+#include "core/matrix.hpp"
+#include "core/sections.hpp"
+
+namespace core {
+
+// The frame of one section (sectionFrame in the argument tables: u is
+// columns 1-3, v columns 4-6, n columns 7-9). R = (u v n) maps the local
+// axes of the section to east, north, up, and u x v = n.
+struct SectionFrame {
+    Vector3 u;  // along the long axis of the sectional ellipse
+    Vector3 v;  // within the plane, perpendicular to u: the short axis
+    Vector3 n;  // upward normal of the plane
+};
+
+// One frame per section, entry i for section i; entries beyond the section
+// count are zero.
+using SectionFrames = std::array<SectionFrame, maxSections>;
+
+[[nodiscard]] SectionFrame sectionFrame(const SectionAngles& angles);
+[[nodiscard]] SectionFrames sectionFrames(const Sections& sections);
+
+}  // namespace core

@@ -1,0 +1,86 @@
+// The plane sections of one data set, as the analysis takes them: each
+// section's six values as read (angles in degrees) and its angles converted
+// to the radians the fit works with.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <span>
+
+#include "recio/sectional_data.hpp"
+
+namespace core {
+
+// The most sections a data set may have (20); a larger one stops the
+// program.
+using recio::maxSections;
+
+// pi/180 rounded to single precision, held as a double. Degrees become
+// radians by multiplying with it and radians degrees by dividing by it.
+inline constexpr double degToRad = 0.01745329238474369;
+
+// One value per section, entry i for section i.
+using SectionArray = std::array<double, maxSections>;
+
+// The angles of one section in the form the fit takes them, in radians.
+struct SectionAngles {
+    double dipRad;          // dip
+    double dipDirAngleRad;  // 90 - dip direction: anticlockwise from east
+    double rakeAngleRad;    // 90 - rake: the long axis from the down-dip line
+    double rakeErrorRad;    // rake error
+};
+
+// Converts angles read in degrees, each with one subtraction (where there is
+// one) followed by one multiplication.
+[[nodiscard]] constexpr SectionAngles convertAngles(double dip, double dipDirection, double rake,
+                                                    double rakeError) {
+    return {dip * degToRad, (90.0 - dipDirection) * degToRad, (90.0 - rake) * degToRad, rakeError * degToRad};
+}
+
+// One plane section: the values as read, and its angles converted. The fit
+// reads dipRad, dipDirAngleRad, rakeAngleRad and eRatio; the error
+// propagation also rakeErrorRad and ratioError.
+struct Section : recio::PlaneSection<double>, SectionAngles {
+    constexpr Section() : recio::PlaneSection<double>{}, SectionAngles{} {}
+    constexpr explicit Section(const recio::PlaneSection<double>& read)
+        : recio::PlaneSection<double>(read),
+          SectionAngles(convertAngles(read.dip, read.dipDirection, read.rake, read.rakeError)) {}
+};
+
+// The sections of a data set, at most maxSections, numbered from 0 (the
+// report numbers them from 1). The first is the unit of size of the fit.
+class Sections {
+public:
+    constexpr Sections() = default;
+    explicit constexpr Sections(std::span<const recio::PlaneSection<double>> read) {
+        for (const recio::PlaneSection<double>& s : read) add(s);
+    }
+
+    // Appends a section read from the data file; there must be room.
+    constexpr void add(const recio::PlaneSection<double>& read) {
+        assert(count_ < maxSections);
+        sections_[static_cast<std::size_t>(count_++)] = Section(read);
+    }
+
+    [[nodiscard]] constexpr int size() const { return count_; }
+    [[nodiscard]] constexpr bool empty() const { return count_ == 0; }
+
+    [[nodiscard]] constexpr const Section& operator[](int i) const { return sections_[at(i)]; }
+    // For the error propagation, which moves a rake and a ratio of its copy.
+    [[nodiscard]] constexpr Section& operator[](int i) { return sections_[at(i)]; }
+
+    [[nodiscard]] constexpr const Section* begin() const { return sections_.data(); }
+    [[nodiscard]] constexpr const Section* end() const { return sections_.data() + count_; }
+
+private:
+    [[nodiscard]] constexpr std::size_t at(int i) const {
+        assert(0 <= i && i < count_);
+        return static_cast<std::size_t>(i);
+    }
+
+    std::array<Section, maxSections> sections_{};
+    int count_ = 0;
+};
+
+}  // namespace core

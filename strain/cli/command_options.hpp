@@ -1,0 +1,23 @@
+// The options that strain fit and strain plot share: the files and their
+// format, and the error estimates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "strain/model/analysis.hpp"
+#include "strain/model/input.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace strain {
+
+// FILE... (at least one; "-" is standard input) and --input.
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format);
+
+// --errors and the options of its methods.
+void addErrorOptions(CLI::App& command, AnalysisOptions& analysis);
+
+}  // namespace strain

@@ -1,0 +1,238 @@
+// strain fit and strain check.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <fmt/ranges.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/work_pool.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/cli/command.hpp"
+#include "strain/cli/command_options.hpp"
+#include "strain/cli/fit_run.hpp"
+#include "strain/model/input.hpp"
+#include "strain/output/report.hpp"
+
+namespace strain {
+
+namespace {
+
+const std::map<std::string, InputFormat> inputFormats = {
+    {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
+
+const std::map<std::string, ErrorMethod> errorMethods = {
+    {"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}, {"monte-carlo", ErrorMethod::monteCarlo}};
+
+const std::map<std::string, OutputFormat> outputFormats = {
+    {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
+
+// An option whose value is one of the names of `choices` (in any case);
+// `target` gets the choice named.
+template <class Choice>
+CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& target,
+                       const std::map<std::string, Choice>& choices, const std::string& description) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : choices) names.push_back(key);
+    std::string shown;
+    for (const auto& [key, value] : choices) {
+        if (value == target) shown = key;
+    }
+    return command
+        .add_option_function<std::string>(
+            name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
+        ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
+        ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
+}
+
+// Shows "strain: N of M data sets" on standard error while a long run goes
+// on, when standard error is a terminal; clears it at the end.
+class ProgressLine {
+public:
+    ProgressLine(std::size_t total, const std::atomic<std::size_t>& done) {
+        if (::isatty(STDERR_FILENO) == 0 || total == 0) return;
+        thread_ = std::thread([this, total, &done] {
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_lock lock(mutex_);
+            bool shown = false;
+            while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return finished_; })) {
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
+                std::fprintf(stderr, "\rstrain: %zu of %zu data sets", done.load(), total);
+                std::fflush(stderr);
+                shown = true;
+            }
+            if (shown) {
+                std::fprintf(stderr, "\r\033[K");
+                std::fflush(stderr);
+            }
+        });
+    }
+    ~ProgressLine() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Whether `output` names one of the input files (under any name): writing
+// it would destroy that input before it is read.
+bool replacesAnInput(const FitOptions& options) {
+    return std::any_of(options.files.begin(), options.files.end(), [&options](const std::string& file) {
+        std::error_code unknown;
+        return file != "-" && std::filesystem::equivalent(file, options.output, unknown);
+    });
+}
+
+int runFit(const FitOptions& options) {
+    std::unique_ptr<std::FILE, FileCloser> outputFile;
+    if (!options.output.empty() && options.output != "-") {
+        if (replacesAnInput(options)) {
+            fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+            return exitUsage;
+        }
+        outputFile.reset(std::fopen(options.output.c_str(), "wb"));
+        if (!outputFile) {
+            fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
+            return exitBadInput;
+        }
+    }
+    core::WorkPool pool(core::threadCountFromEnvironment());
+    std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
+    std::atomic<std::size_t> done{0};
+    std::vector<FileResults> files;
+    {
+        const ProgressLine progress(dataSetCount(reads), done);
+        files = analyseFiles(std::move(reads), options.analysis, pool, done);
+    }
+    const FitReport run = fitReport(files, options.format, options.analysis.errors);
+    for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
+    std::FILE* out = outputFile ? outputFile.get() : stdout;
+    std::fwrite(run.output.data(), 1, run.output.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        fmt::print(stderr, "strain: {}: cannot be written: {}\n",
+                   outputFile ? options.output : std::string("standard output"), std::strerror(errno));
+        return exitBadInput;
+    }
+    return run.exitStatus;
+}
+
+// The most samples one estimate may draw: every sample's axes and shape are
+// kept until its cones and intervals are read off (about 150 bytes each),
+// and a million already takes seconds for a data set of 20 sections.
+constexpr std::size_t maxSamples = 1'000'000;
+
+// The options of --errors monte-carlo.
+void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
+    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
+        ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
+        ->option_text("N  (default 1000)");
+    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
+        ->check(seedValidator())
+        ->option_text("S  (default 1)");
+    fit.add_option("--confidence", options.confidence,
+                   "Monte Carlo: the fraction of the samples that the cones and intervals hold")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double p = 0.0;
+                return CLI::detail::lexical_cast(text, p) && p > 0.0 && p < 1.0
+                           ? std::string()
+                           : std::string("the confidence is a fraction above 0 and below 1");
+            },
+            ""))
+        ->option_text("P  (default 0.95)");
+    fit.add_option("--attitude-error", options.attitudeError,
+                   "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
+                   "standard deviation (0 to 90)")
+        ->check(decimalRange(0.0, 90.0))
+        ->option_text("DEGREES");
+}
+
+int runCheck(const std::vector<std::string>& files, InputFormat format) {
+    int status = exitSuccess;
+    for (const std::string& file : files) {
+        const ReadResult read = readInput(file, format);
+        for (const Problem& p : read.problems) fmt::print(stderr, "{}\n", problemMessage(p));
+        std::size_t sections = 0;
+        for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
+        const std::size_t n = read.problems.size();
+        fmt::print("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
+                   read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
+                   n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
+        if (n > 0) status = exitBadInput;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
+    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
+                                      "standard input")
+        ->required()
+        ->option_text("...");
+    addChoice(command, "--input", format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
+}
+
+void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
+    addChoice(command, "--errors", analysis.errors, errorMethods,
+              "Error estimates: none; trials (each rake and ratio moved by its stated error, as sectfit does); or "
+              "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)");
+    addMonteCarloOptions(command, analysis.monteCarlo);
+    // Once the command is parsed, when --errors is known.
+    command.parse_complete_callback([&command, &analysis] {
+        if (analysis.errors == ErrorMethod::monteCarlo) return;
+        for (const char* name : {"--samples", "--seed", "--confidence", "--attitude-error"}) {
+            if (command.count(name) > 0) throw CLI::ValidationError(name, "is an option of --errors monte-carlo");
+        }
+    });
+}
+
+void addFitCommand(CLI::App& app, CommandAction& action) {
+    auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
+    auto options = std::make_shared<FitOptions>();
+    addFileOptions(*fit, options->files, options->input);
+    addErrorOptions(*fit, options->analysis);
+    addChoice(*fit, "--format", options->format, outputFormats, "Output format");
+    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
+        ->option_text("FILE");
+    fit->callback([&action, options] { action = [options] { return runFit(*options); }; });
+}
+
+void addCheckCommand(CLI::App& app, CommandAction& action) {
+    auto* check = app.add_subcommand("check", "Read and validate data files without analysing them.");
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto format = std::make_shared<InputFormat>(InputFormat::automatic);
+    addFileOptions(*check, *files, *format);
+    check->callback([&action, files, format] { action = [files, format] { return runCheck(*files, *format); }; });
+}
+
+}  // namespace strain

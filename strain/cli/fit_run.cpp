@@ -1,0 +1,93 @@
+#include "strain/cli/fit_run.hpp"
+
+#include <fmt/core.h>
+
+#include "strain/cli/command.hpp"
+#include "strain/output/report.hpp"
+
+namespace strain {
+
+std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+                                  core::WorkPool& pool) {
+    std::vector<ReadResult> reads(files.size());
+    pool.forEach(files.size(), [&](std::size_t i, std::size_t) { reads[i] = readInput(files[i], format); });
+    return reads;
+}
+
+std::size_t dataSetCount(const std::vector<ReadResult>& reads) {
+    std::size_t n = 0;
+    for (const ReadResult& r : reads) n += r.dataSets.size();
+    return n;
+}
+
+std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const AnalysisOptions& options,
+                                      core::WorkPool& pool, std::atomic<std::size_t>& done) {
+    std::vector<FileResults> files(reads.size());
+    // Every data set of every file as one loop, so that one large file is
+    // shared among the workers as well as many small ones.
+    std::vector<std::pair<std::size_t, std::size_t>> work;
+    for (std::size_t f = 0; f < reads.size(); ++f) {
+        files[f].read = std::move(reads[f]);
+        files[f].results.resize(files[f].read.dataSets.size());
+        for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
+    }
+    const bool monteCarlo = options.errors == ErrorMethod::monteCarlo;
+    AnalysisOptions shared = options;
+    shared.pool = &pool;
+    pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
+        const auto [f, s] = work[i];
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], shared);
+        if (!monteCarlo) done.fetch_add(1, std::memory_order_relaxed);
+    });
+    // The samples of one data set after another, each estimate on all
+    // workers.
+    if (monteCarlo) {
+        for (const auto& [f, s] : work) {
+            DataSetResult& result = files[f].results[s];
+            if (result.status == Status::analysed) result.errors = monteCarloErrors(result, options.monteCarlo, pool);
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    return files;
+}
+
+FitReport fitMessages(const std::vector<FileResults>& files) {
+    FitReport report;
+    for (const FileResults& file : files) {
+        for (const Problem& p : file.read.problems) {
+            report.messages.push_back(problemMessage(p));
+            if (p.severity == Severity::error) report.exitStatus = exitBadInput;
+        }
+        for (const DataSetResult& r : file.results) {
+            const InputDataSet& in = r.input;
+            if (r.status != Status::analysed) {
+                report.exitStatus = exitBadInput;
+                report.messages.push_back(problemMessage(
+                    {in.file, in.line, Severity::error,
+                     fmt::format("data set {} {}: {}", in.set,
+                                 r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
+                                 r.reason)}));
+            }
+        }
+    }
+    return report;
+}
+
+FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, ErrorMethod errors) {
+    FitReport report = fitMessages(files);
+    std::vector<DataSetResult> all;
+    if (format == OutputFormat::csv) report.output = csvHeader(errors);
+    for (const FileResults& file : files) {
+        for (const DataSetResult& r : file.results) {
+            switch (format) {
+                case OutputFormat::text: report.output += textReport(r); break;
+                case OutputFormat::csv: report.output += csvRow(r, errors); break;
+                case OutputFormat::json: all.push_back(r); break;
+            }
+        }
+    }
+    if (format == OutputFormat::json) report.output = jsonText(jsonDocument(all));
+    return report;
+}
+
+}  // namespace strain

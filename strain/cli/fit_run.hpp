@@ -1,0 +1,58 @@
+// The work of strain fit, apart from its command line and its output
+// streams: the files read and their data sets analysed in parallel, and the
+// report and messages in the order of the input.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "core/work_pool.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/model/input.hpp"
+
+namespace strain {
+
+enum class OutputFormat { text, csv, json };
+
+struct FitOptions {
+    std::vector<std::string> files;  // "-" is standard input
+    InputFormat input = InputFormat::automatic;
+    AnalysisOptions analysis;
+    OutputFormat format = OutputFormat::text;
+    std::string output;  // empty or "-": standard output
+};
+
+// One file: what was read, and the result of each of its data sets.
+struct FileResults {
+    ReadResult read;
+    std::vector<DataSetResult> results;
+};
+
+// Reads the files in parallel; entry i belongs to files[i].
+[[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+                                                core::WorkPool& pool);
+
+// Analyses every data set of every file in parallel, counting the data sets
+// done in `done`.
+[[nodiscard]] std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const AnalysisOptions& options,
+                                                    core::WorkPool& pool, std::atomic<std::size_t>& done);
+
+[[nodiscard]] std::size_t dataSetCount(const std::vector<ReadResult>& reads);
+
+struct FitReport {
+    std::string output;                 // the results in the chosen format
+    std::vector<std::string> messages;  // for standard error, one line each
+    int exitStatus = 0;
+};
+
+// The problems of each file and a line for every data set that gave no
+// ellipsoid, and the exit status they make; `output` is empty.
+[[nodiscard]] FitReport fitMessages(const std::vector<FileResults>& files);
+
+// The results in file and data set order, with the messages of fitMessages;
+// the CSV columns are those of the error method of the run.
+[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format,
+                                  ErrorMethod errors = ErrorMethod::none);
+
+}  // namespace strain

@@ -1,0 +1,219 @@
+// strain plot stereonet | flinn | nadai.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/work_pool.hpp"
+#include "strain/cli/command.hpp"
+#include "strain/cli/command_options.hpp"
+#include "strain/cli/fit_run.hpp"
+#include "strain/plot/render.hpp"
+#include "strain/plot/shape_diagrams.hpp"
+#include "strain/plot/stereonet.hpp"
+
+namespace strain {
+
+namespace {
+
+enum class Diagram { stereonet, flinn, nadai };
+enum class PlotFormat { svg, png, pdf };
+
+struct PlotOptions {
+    std::vector<std::string> files;
+    InputFormat input = InputFormat::automatic;
+    AnalysisOptions analysis;
+    std::string output;  // empty or "-": the SVG on standard output
+    double dotsPerInch = 150.0;
+    int set = 1;         // stereonet: the data set of the file
+    bool grid = false;   // stereonet
+    bool logarithmic = false;  // Flinn
+};
+
+// The format of the file named `output`, by its extension.
+std::optional<PlotFormat> formatOf(const std::string& output) {
+    if (output.empty() || output == "-") {
+        return PlotFormat::svg;
+    }
+    std::string extension = std::filesystem::path(output).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".svg") {
+        return PlotFormat::svg;
+    }
+    if (extension == ".png") {
+        return PlotFormat::png;
+    }
+    if (extension == ".pdf") {
+        return PlotFormat::pdf;
+    }
+    return std::nullopt;
+}
+
+// Writes the whole file under a temporary name beside it, then renames it:
+// a file that cannot be written completely is never left behind. On
+// failure errno says why.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t written = 0; ok && written < bytes.size();) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n >= 0) {
+            written += static_cast<std::size_t>(n);
+        } else {
+            ok = errno == EINTR;
+        }
+    }
+    // mkstemp makes the file private; give it the modes of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::fchmod(descriptor, 0666 & ~mask) == 0;
+    ok = ::close(descriptor) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        const int reason = errno;
+        std::remove(temporary.c_str());
+        errno = reason;
+    }
+    return ok;
+}
+
+void print(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) {
+        fmt::print(stderr, "{}\n", m);
+    }
+}
+
+// Keeps only data set `set` (from 1) of the file and the problems of its
+// lines and of the file as a whole; false if the file has no such set.
+bool keepOnly(ReadResult& read, int set) {
+    const auto index = static_cast<std::size_t>(set) - 1;
+    if (index >= read.dataSets.size()) {
+        return false;
+    }
+    const int begin = read.dataSets[index].line;
+    const int end = index + 1 < read.dataSets.size() ? read.dataSets[index + 1].line : std::numeric_limits<int>::max();
+    std::erase_if(read.problems, [&](const Problem& p) { return p.line != 0 && (p.line < begin || p.line >= end); });
+    read.dataSets = {read.dataSets[index]};
+    return true;
+}
+
+std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options) {
+    switch (diagram) {
+        case Diagram::stereonet: return stereonetSvg(results.front(), {options.grid});
+        case Diagram::flinn: return flinnSvg(results, {options.logarithmic});
+        case Diagram::nadai: return nadaiSvg(results);
+    }
+    return {};
+}
+
+std::string inFormat(PlotFormat format, std::string svg, double dotsPerInch) {
+    switch (format) {
+        case PlotFormat::svg: return svg;
+        case PlotFormat::png: return renderPng(svg, dotsPerInch);
+        case PlotFormat::pdf: return renderPdf(svg);
+    }
+    return {};
+}
+
+int runPlot(Diagram diagram, const PlotOptions& options) {
+    const std::optional<PlotFormat> format = formatOf(options.output);
+    if (!format) {
+        fmt::print(stderr, "strain: {}: unknown output format: the name must end in .svg, .png or .pdf\n",
+                   options.output);
+        return exitUsage;
+    }
+    core::WorkPool pool(core::threadCountFromEnvironment());
+    std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
+    if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set)) {
+        const std::size_t count = reads.front().dataSets.size();
+        print(fitMessages({FileResults{reads.front(), {}}}).messages);
+        fmt::print(stderr, "strain: {}: there is no data set {}: the file holds {} data set{}\n", options.files.front(),
+                   options.set, count, count == 1 ? "" : "s");
+        return exitBadInput;
+    }
+    std::atomic<std::size_t> done{0};
+    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.analysis, pool, done);
+    const FitReport checked = fitMessages(files);
+    print(checked.messages);
+    std::vector<DataSetResult> results;
+    for (const FileResults& file : files) {
+        results.insert(results.end(), file.results.begin(), file.results.end());
+    }
+    // A plot shows all that was asked for, or is not made.
+    if (checked.exitStatus != exitSuccess || results.empty()) {
+        fmt::print(stderr, "strain: no plot was made\n");
+        return exitBadInput;
+    }
+    const std::string bytes = inFormat(*format, drawn(diagram, results, options), options.dotsPerInch);
+    if (options.output.empty() || options.output == "-") {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        if (std::fflush(stdout) != 0) {
+            fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
+            return exitBadInput;
+        }
+    } else if (!writeWhole(options.output, bytes)) {
+        fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
+        return exitBadInput;
+    }
+    return exitSuccess;
+}
+
+CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
+    auto* command = plot.add_subcommand(name, description);
+    auto options = std::make_shared<PlotOptions>();
+    addFileOptions(*command, options->files, options->input);
+    addErrorOptions(*command, options->analysis);
+    command
+        ->add_option("-o,--output", options->output,
+                     "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
+        ->option_text("OUT");
+    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch")
+        ->check(decimalRange(10.0, 1200.0))
+        ->option_text("N  (default 150)");
+    if (diagram == Diagram::stereonet) {
+        command->get_option("FILE")
+            ->expected(1)
+            ->option_text("")
+            ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
+        command->add_option("--set", options->set, "The data set of the file to plot, from 1")
+            ->check(CLI::Range(1, 999))
+            ->option_text("K  (default 1)");
+        command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
+    }
+    if (diagram == Diagram::flinn) {
+        command->add_flag("--log", options->logarithmic, "Logarithmic axes");
+    }
+    command->callback([&action, diagram, options] { action = [diagram, options] { return runPlot(diagram, *options); }; });
+    return command;
+}
+
+}  // namespace
+
+void addPlotCommand(CLI::App& app, CommandAction& action) {
+    auto* plot = app.add_subcommand("plot", "Draw a stereonet, a Flinn or a Hsu-Nadai diagram as SVG, PNG or PDF.");
+    plot->require_subcommand(1);
+    addDiagram(*plot, action, Diagram::stereonet, "stereonet",
+               "The planes, poles and long axes of one data set with the fitted axes, on an equal-area net");
+    addDiagram(*plot, action, Diagram::flinn, "flinn", "Rxy against Ryz for every data set of every file");
+    addDiagram(*plot, action, Diagram::nadai, "nadai",
+               "The octahedral shear strain and the Lode parameter of every data set of every file");
+}
+
+}  // namespace strain
