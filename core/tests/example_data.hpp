@@ -72,7 +72,7 @@ using Section = MeasuredSection;
 
 // The sections as the analysis takes them, converted as the driver converts
 // the sections it reads.
-[[nodiscard]] Sections sectionsOf(const std::vector<Section>& sections);
+[[nodiscard]] FixedSections sectionsOf(const std::vector<Section>& sections);
 
 // The bytes of examples/data_for.sfd.
 [[nodiscard]] std::string exampleDataFile();

@@ -55,8 +55,8 @@ inline MeasuredSection measured(Plane plane, double ratio, double rake) {
 
 // Sections cut from an ellipsoid, and the true short semi-axis of each.
 struct CutData {
-    Sections sections;
-    SectionArray shortSemiAxis{};
+    FixedSections sections;
+    SectionArray<fixedCapacity> shortSemiAxis{};
 };
 
 // Cuts every plane from x'Qx = 1; with `sixDecimals` the ratio and rake are
