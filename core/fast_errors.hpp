@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 #include "core/analysis.hpp"
 #include "core/least_squares.hpp"
 #include "core/propagate_errors.hpp"
@@ -122,7 +122,7 @@ private:
 // trial that has a defined result (DistinctTrials::axes), in no particular
 // order; worker is the pool's number of the thread that calls, so that a
 // caller keeps a state per worker and merges them afterwards.
-using TrialVisitor = recio::FunctionRef<void(std::size_t worker, const Axes& trialAxes)>;
+using TrialVisitor = core::FunctionRef<void(std::size_t worker, const Axes& trialAxes)>;
 [[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
                                               WorkPool& pool, TrialVisitor visit);
 

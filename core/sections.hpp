@@ -1,6 +1,6 @@
 // The plane sections of one data set, as the analysis takes them: each
-// section's six values as read (angles in degrees) and its angles converted
-// to the radians the fit works with.
+// section's six measured values (MeasuredSection, angles in degrees) and
+// its angles converted to the radians the fit works with.
 #pragma once
 
 #include <array>
@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <span>
 
-#include "recio/sectional_data.hpp"
+#include "core/measured_section.hpp"
 
 namespace core {
 
-// The most sections a data set may have (20); a larger one stops the
-// program.
-using recio::maxSections;
+// The most sections the fixed-capacity, allocation-free instance of the
+// analysis holds.
+inline constexpr int fixedCapacity = 20;
+inline constexpr int maxSections = fixedCapacity;
 
 // pi/180 rounded to single precision, held as a double. Degrees become
 // radians by multiplying with it and radians degrees by dividing by it.
@@ -38,13 +39,13 @@ struct SectionAngles {
     return {dip * degToRad, (90.0 - dipDirection) * degToRad, (90.0 - rake) * degToRad, rakeError * degToRad};
 }
 
-// One plane section: the values as read, and its angles converted. The fit
+// One plane section: the measured values, and its angles converted. The fit
 // reads dipRad, dipDirAngleRad, rakeAngleRad and eRatio; the error
 // propagation also rakeErrorRad and ratioError.
-struct Section : recio::PlaneSection<double>, SectionAngles {
-    constexpr Section() : recio::PlaneSection<double>{}, SectionAngles{} {}
-    constexpr explicit Section(const recio::PlaneSection<double>& read)
-        : recio::PlaneSection<double>(read),
+struct Section : MeasuredSection, SectionAngles {
+    constexpr Section() : MeasuredSection{}, SectionAngles{} {}
+    constexpr explicit Section(const MeasuredSection& read)
+        : MeasuredSection(read),
           SectionAngles(convertAngles(read.dip, read.dipDirection, read.rake, read.rakeError)) {}
 };
 
@@ -53,12 +54,12 @@ struct Section : recio::PlaneSection<double>, SectionAngles {
 class Sections {
 public:
     constexpr Sections() = default;
-    explicit constexpr Sections(std::span<const recio::PlaneSection<double>> read) {
-        for (const recio::PlaneSection<double>& s : read) add(s);
+    explicit constexpr Sections(std::span<const MeasuredSection> read) {
+        for (const MeasuredSection& s : read) add(s);
     }
 
-    // Appends a section read from the data file; there must be room.
-    constexpr void add(const recio::PlaneSection<double>& read) {
+    // Appends a measured section; there must be room.
+    constexpr void add(const MeasuredSection& read) {
         assert(count_ < maxSections);
         sections_[static_cast<std::size_t>(count_++)] = Section(read);
     }

@@ -22,7 +22,7 @@
 namespace core {
 namespace {
 
-using Records = std::vector<recio::PlaneSection<double>>;
+using Records = std::vector<MeasuredSection>;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();

@@ -49,7 +49,7 @@ inline std::array<Vector, 3> randomAxes(std::mt19937& random) {
 
 // A section of the given plane, axial ratio and rake (degrees), without
 // errors, converted as the driver converts the sections it reads.
-inline recio::PlaneSection<double> measured(Plane plane, double ratio, double rake) {
+inline MeasuredSection measured(Plane plane, double ratio, double rake) {
     return {plane.dip, plane.dipDirection, ratio, 0.0, rake, 0.0};
 }
 
