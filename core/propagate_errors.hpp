@@ -26,7 +26,7 @@ namespace core {
 
 // A trial's direction cosines (rows = axes 1 to 3) compared with the
 // reported ones as axes, not as signed vectors: row 0 (the long axis) and
-// row 2 (the pole) are each negated when rowDot with the same row of
+// row 2 (the pole) are each negated when dot with the same row of
 // `reported` is below 0; row 1 is returned as it is. Reversing the long axis
 // turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
 // which reduceAngleDifference does not undo.

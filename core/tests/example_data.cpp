@@ -4,6 +4,7 @@
 #include <numbers>
 #include <span>
 
+#include "core/angles.hpp"
 #include "recio/fields.hpp"
 #include "core/tests/known_ellipsoid.hpp"
 #include "testsupport/geometry.hpp"
@@ -28,12 +29,6 @@ using testsupport::cross;
 Vector horizontal(double azimuth) { return {sinDeg(azimuth), cosDeg(azimuth), 0.0}; }
 Vector downDip(double dip, double dipDirection) {
     return {sinDeg(dipDirection) * cosDeg(dip), cosDeg(dipDirection) * cosDeg(dip), -sinDeg(dip)};
-}
-
-double reduceRake(double rake) {
-    double r = std::fmod(rake, 180.0);
-    if (r < 0.0) r += 180.0;
-    return r;
 }
 
 }  // namespace
@@ -117,7 +112,7 @@ std::vector<Section> measuredDataSet() {
     for (const Measurement& m : measurements) {
         Section s = cutSection(exampleEllipsoid, m.plane);
         s.eRatio = std::round((s.eRatio + m.ratioOffset) * 100.0) / 100.0;
-        s.rake = reduceRake(std::round((s.rake + m.rakeOffset) * 2.0) / 2.0);
+        s.rake = wrap180(std::round((s.rake + m.rakeOffset) * 2.0) / 2.0);
         s.ratioError = m.ratioError;
         s.rakeError = m.rakeError;
         sections.push_back(s);
