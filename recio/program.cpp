@@ -55,7 +55,7 @@ void stopProgram(int exitStatus) {
     throw ProgramStop{exitStatus};
 }
 
-int runProgram(FunctionRef<void()> mainProcedure) noexcept {
+int runProgram(core::FunctionRef<void()> mainProcedure) noexcept {
     connectClosedStandardStreams();
     // A console that has gone away must not kill the program before its
     // files are closed; its write errors are seen at the end instead.
@@ -86,7 +86,7 @@ int runProgram(FunctionRef<void()> mainProcedure) noexcept {
 
 std::string_view suiteVersion() { return STRAIN_VERSION; }
 
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept {
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept {
     if (argc <= 1) return runProgram(mainProcedure);
     const std::string_view first = argv[1];
     if (argc == 2 && first == "--help") return printUsage(info.usage);

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 
 namespace recio {
 
@@ -27,7 +27,7 @@ struct ProgramStop {
 // output and status 1; stopProgram or a normal return gives status 0. Every
 // unit is closed and an owed console line break emitted at the end in every
 // case. A console that did not take all output makes a success status 1.
-int runProgram(FunctionRef<void()> mainProcedure) noexcept;
+int runProgram(core::FunctionRef<void()> mainProcedure) noexcept;
 
 // What a program says of itself on the command line.
 struct ProgramInfo {
@@ -42,6 +42,6 @@ struct ProgramInfo {
 // single argument --help it prints the usage, with --version the version,
 // and exits 0; any other argument gets a one-line error on standard error
 // and exit status 2. Neither touches any file.
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept;
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept;
 
 }  // namespace recio

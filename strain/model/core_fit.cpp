@@ -9,11 +9,12 @@ namespace strain {
 
 namespace {
 
-core::Sections coreSections(std::span<const Section> sections) {
-    core::Sections core;
-    for (const Section& s : sections) core.add(s);
-    return core;
-}
+// The core's instance that holds any number of sections; for 20 or fewer
+// it gives the doubles of sectfit's own, fixed-capacity instance.
+using CoreSections = core::DynamicSections;
+using CoreFit = core::EllipsoidFit<core::dynamicCapacity>;
+
+CoreSections coreSections(std::span<const Section> sections) { return CoreSections(sections); }
 
 std::array<Vector3, 3> rows(const core::Matrix3& m) { return {m.row(0), m.row(1), m.row(2)}; }
 
@@ -22,7 +23,7 @@ TrialAxes trialAxes(const core::Axes& axes) { return {axes.axisLength, rows(axes
 }  // namespace
 
 SectfitFit sectfitFit(std::span<const Section> sections) {
-    const core::EllipsoidFit fit = core::analyseDataSet(coreSections(sections), false);
+    const CoreFit fit = core::analyseDataSet(coreSections(sections), false);
     SectfitFit result;
     result.tensor = fit.fit.tensor;
     result.legacy.relativeLengths = fit.axes.axisLength;
@@ -36,7 +37,7 @@ SectfitFit sectfitFit(std::span<const Section> sections) {
 }
 
 std::vector<double> equationResiduals(std::span<const Section> sections, const std::array<double, 6>& tensor) {
-    const core::DesignMatrix design = core::fitEquations(coreSections(sections));
+    const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));
     std::vector<double> residuals(static_cast<std::size_t>(design.rows()));
     for (int m = 0; m < design.rows(); ++m) {
         double sum = 0.0;
@@ -47,8 +48,8 @@ std::vector<double> equationResiduals(std::span<const Section> sections, const s
 }
 
 SectfitErrorRanges sectfitTrials(std::span<const Section> sections, core::WorkPool& pool, const TrialVisit& visit) {
-    const core::Sections core = coreSections(sections);
-    const core::EllipsoidFit fit = core::analyseDataSet(core, false);
+    const CoreSections core = coreSections(sections);
+    const CoreFit fit = core::analyseDataSet(core, false);
     const core::ErrorRanges ranges = core::propagateErrorsFast(
         core, fit.fit, fit.axes, pool,
         [&visit](std::size_t worker, const core::Axes& trial) { visit(worker, trialAxes(trial)); });
