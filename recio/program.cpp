@@ -129,6 +129,8 @@ std::string_view suiteVersion() { return STRAIN_VERSION; }
 
 int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept {
     if (argc <= 1) return runProgram(mainProcedure, info.name);
+    // An answer that cannot be written is said as in a run.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string_view first = argv[1];
     if (argc == 2 && first == "--help") return printUsage(info);
     if (argc == 2 && first == "--version") {
