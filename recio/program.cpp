@@ -86,7 +86,7 @@ void stopProgram(int exitStatus) {
     throw ProgramStop{exitStatus};
 }
 
-int runProgram(FunctionRef<void()> mainProcedure, std::string_view programName) noexcept {
+int runProgram(core::FunctionRef<void()> mainProcedure, std::string_view programName) noexcept {
     connectClosedStandardStreams();
     // A console that has gone away must not kill the program before its
     // files are closed; its write errors are seen at the end instead.
@@ -127,7 +127,7 @@ int runProgram(FunctionRef<void()> mainProcedure, std::string_view programName) 
 
 std::string_view suiteVersion() { return STRAIN_VERSION; }
 
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept {
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept {
     if (argc <= 1) return runProgram(mainProcedure, info.name);
     // An answer that cannot be written is said as in a run.
     std::signal(SIGPIPE, SIG_IGN);

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 
 namespace recio {
 
@@ -32,7 +32,7 @@ struct ProgramStop {
 // "<programName>: standard output: cannot be written: <reason>" on standard
 // error. Anything else that ends the procedure (no memory) is said there
 // too; no run ends with status 1 unexplained.
-int runProgram(FunctionRef<void()> mainProcedure, std::string_view programName = {}) noexcept;
+int runProgram(core::FunctionRef<void()> mainProcedure, std::string_view programName = {}) noexcept;
 
 // What a program says of itself on the command line.
 struct ProgramInfo {
@@ -48,6 +48,6 @@ struct ProgramInfo {
 // version, and exits 0 (1, with the message of runProgram, when standard
 // output does not take it); any other argument gets a one-line error on
 // standard error and exit status 2. Neither touches any file.
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept;
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept;
 
 }  // namespace recio

@@ -23,10 +23,10 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double roundingMargin = 1e-9;
 
 // The drawn measurements of one sample, as the fit takes them.
-core::Sections drawnSections(const std::vector<Section>& sections, const MonteCarloOptions& options,
-                                std::uint64_t dataSet, std::uint64_t sample) {
+core::DynamicSections drawnSections(const std::vector<Section>& sections, const MonteCarloOptions& options,
+                                    std::uint64_t dataSet, std::uint64_t sample) {
     RandomStream random(streamSeed(options.seed, dataSet, sample));
-    core::Sections drawn;
+    core::DynamicSections drawn;
     for (Section s : sections) {
         s.eRatio = drawRatio(random, s.eRatio, s.ratioError);
         s.rake = drawRake(random, s.rake, s.rakeError);

@@ -17,17 +17,15 @@ namespace strain {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Every call into sectfit's analysis core is in this section.
+// Every call into the analysis core is in this section: its instance that
+// holds any number of sections, which gives sectfit's doubles.
 
-core::Sections coreSections(const std::vector<Section>& sections) {
-    core::Sections core;
-    for (const Section& s : sections) core.add(s);
-    return core;
-}
+using CoreSections = core::DynamicSections;
+using CoreFit = core::EllipsoidFit<core::dynamicCapacity>;
 
 std::array<Vector3, 3> rows(const core::Matrix3& m) { return {m.row(0), m.row(1), m.row(2)}; }
 
-LegacyValues legacyValues(const core::EllipsoidFit& fit) {
+LegacyValues legacyValues(const CoreFit& fit) {
     LegacyValues legacy;
     legacy.relativeLengths = fit.axes.axisLength;
     legacy.directionCosines = rows(fit.axes.directionCosine);
@@ -41,8 +39,8 @@ LegacyValues legacyValues(const core::EllipsoidFit& fit) {
 
 // The residuals 1 - a'tensor of the fit's 2N equations, built as the fit
 // builds them.
-std::vector<double> equationResiduals(const core::Sections& sections, const core::Tensor& tensor) {
-    const core::DesignMatrix design = core::fitEquations(sections);
+std::vector<double> equationResiduals(const CoreSections& sections, const core::Tensor& tensor) {
+    const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(sections);
     std::vector<double> residuals(static_cast<std::size_t>(design.rows()));
     for (int m = 0; m < design.rows(); ++m) {
         double sum = 0.0;
@@ -55,7 +53,7 @@ std::vector<double> equationResiduals(const core::Sections& sections, const core
 // sectfit's error ranges of the fit, its trials shared among the workers of
 // `pool` (the calling thread alone when there is none); visit(worker, axes)
 // sees the axes of every trial with a defined result.
-core::ErrorRanges errorRanges(const core::Sections& sections, const core::EllipsoidFit& fit,
+core::ErrorRanges errorRanges(const CoreSections& sections, const CoreFit& fit,
                                  core::WorkPool* pool, core::TrialVisitor visit) {
     std::optional<core::WorkPool> callerAlone;
     core::WorkPool& workers = pool != nullptr ? *pool : callerAlone.emplace(1);
@@ -206,9 +204,9 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions&
         result.status = Status::notAnalysed;
         return result;
     }
-    const core::Sections sections = coreSections(dataSet.sections);
+    const CoreSections sections(dataSet.sections);
     const bool trials = options.errors == ErrorMethod::trials;
-    core::EllipsoidFit core = core::analyseDataSet(sections, false);
+    CoreFit core = core::analyseDataSet(sections, false);
     if (!allFinite(core.fit.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";

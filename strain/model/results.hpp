@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "recio/sectional_data.hpp"
+#include "core/measured_section.hpp"
 #include "strain/model/geometry.hpp"
 
 namespace strain {
 
 // One measured section; angles in degrees.
-using Section = recio::PlaneSection<double>;
+using Section = core::MeasuredSection;
 
 // A data set as read from a file, with where it came from for messages.
 struct InputDataSet {
