@@ -8,13 +8,14 @@
 //   and Levenberg-Marquardt to convergence; `iterations_per_fit` is the
 //   mean number of steps, over 64 data sets taken in turn.
 // - linearStart/N: the linear start alone.
-// - legacyFit/N: the fit of the legacy program and its principal axes (at
-//   most 20 sections).
+// - legacyFit/N/fast: the fit of the legacy program with its principal
+//   axes and attitude (fast 0, as strain fit makes it) and its tensor and
+//   axes alone (fast 1, as a Monte Carlo sample of it makes them).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "core/analysis.hpp"
+#include "strain/model/core_fit.hpp"
 #include "strain/model/likelihood_fit.hpp"
 #include "strain/model/synthesis.hpp"
 
@@ -56,17 +57,21 @@ void linearStartOnly(benchmark::State& state) {
 }
 
 void legacyFit(benchmark::State& state) {
-    std::vector<core::Sections> sets;
-    for (const std::vector<Section>& s : dataSets(static_cast<int>(state.range(0)))) sets.emplace_back(s);
+    const std::vector<std::vector<Section>> sets = dataSets(static_cast<int>(state.range(0)));
+    const bool fast = state.range(1) != 0;
     std::size_t i = 0;
     for (auto _ : state) {
-        const core::Sections& sections = sets[i++ % sets.size()];
-        benchmark::DoNotOptimize(core::principalAxes(core::fitEllipsoid(sections).tensor));
+        const std::vector<Section>& sections = sets[i++ % sets.size()];
+        if (fast) {
+            benchmark::DoNotOptimize(fastFit(sections));
+        } else {
+            benchmark::DoNotOptimize(sectfitFit(sections));
+        }
     }
 }
 
 BENCHMARK(likelihoodFit)->ArgName("N")->Arg(5)->Arg(10)->Arg(20)->Arg(100);
 BENCHMARK(linearStartOnly)->Name("linearStart")->ArgName("N")->Arg(5)->Arg(10)->Arg(20)->Arg(100);
-BENCHMARK(legacyFit)->ArgName("N")->Arg(5)->Arg(10)->Arg(20);
+BENCHMARK(legacyFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 10, 20, 100}, {0, 1}});
 
 }  // namespace

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "strain/model/synthesis.hpp"
+#include "strain/tests/likelihood_goldens.hpp"
 
 namespace strain {
 namespace {
@@ -190,6 +193,79 @@ TEST(LikelihoodFit, ConvergesWithinItsLimitOrSaysItDidNot) {
     EXPECT_EQ(stopped.reason, "no convergence within the iteration limit");
     EXPECT_EQ(stopped.iterations, 2);
     EXPECT_GT(stopped.chiSquare, fit.chiSquare);
+}
+
+// Nelder and Mead's simplex on chi-square over the five numbers of H, from
+// `start` with steps of `scale`: the least value it finds.
+double simplexMinimum(const LikelihoodProblem& problem, const LogStretchParameters& start, double scale) {
+    const auto f = [&problem](const LogStretchParameters& h) { return chiSquareAt(problem, logStretchMatrix(h)); };
+    std::array<LogStretchParameters, 6> x;
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        x[i] = start;
+        if (i > 0) x[i](static_cast<int>(i - 1)) += scale;
+        v[i] = f(x[i]);
+    }
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        std::array<std::size_t, 6> order{0, 1, 2, 3, 4, 5};
+        std::sort(order.begin(), order.end(), [&v](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+        const std::size_t best = order[0];
+        const std::size_t worst = order[5];
+        LogStretchParameters centroid = LogStretchParameters::Zero();
+        for (std::size_t k = 0; k < 5; ++k) centroid += x[order[k]] / 5.0;
+        const LogStretchParameters reflected = 2.0 * centroid - x[worst];
+        const double fr = f(reflected);
+        if (fr < v[best]) {
+            const LogStretchParameters expanded = 3.0 * centroid - 2.0 * x[worst];
+            const double fe = f(expanded);
+            x[worst] = fe < fr ? expanded : reflected;
+            v[worst] = std::min(fe, fr);
+        } else if (fr < v[order[4]]) {
+            x[worst] = reflected;
+            v[worst] = fr;
+        } else {
+            const LogStretchParameters contracted = 0.5 * (centroid + x[worst]);
+            const double fc = f(contracted);
+            if (fc < v[worst]) {
+                x[worst] = contracted;
+                v[worst] = fc;
+            } else {
+                for (std::size_t k = 1; k < 6; ++k) {
+                    x[order[k]] = 0.5 * (x[best] + x[order[k]]);
+                    v[order[k]] = f(x[order[k]]);
+                }
+            }
+        }
+    }
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Data sets whose least chi-square an independent program found (another
+// parametrisation and objective code, a simplex from many starts): the fit
+// reaches it, and a simplex started from the fit's answer finds nothing
+// lower.
+TEST(LikelihoodFit, FindsTheLeastChiSquareThatAnIndependentSearchFinds) {
+    for (const golden::LikelihoodCase& c : golden::likelihoodCases) {
+        std::vector<Section> sections;
+        for (int i = 0; i < c.count; ++i) {
+            const auto& s = c.sections[static_cast<std::size_t>(i)];
+            sections.push_back({s[0], s[1], s[2], s[3], s[4], s[5]});
+        }
+        const LikelihoodProblem problem(sections, {});
+        const LikelihoodFit fit = fitLikelihood(problem);
+        ASSERT_EQ(fit.status, FitStatus::converged) << c.what;
+        EXPECT_NEAR(fit.chiSquare, c.chiSquare, 1e-9 * c.chiSquare) << c.what;
+        const Stretches stretches = principalStretches(fit.logStretch);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(stretches.lengths[k], c.stretches[k], 1e-6) << c.what;
+            EXPECT_LT(angleBetweenLines(stretches.axes[k], c.axes[k]), 1e-3) << c.what << " axis " << k;
+        }
+        for (const double scale : {0.05, 1e-3}) {
+            EXPECT_GE(simplexMinimum(problem, logStretchParameters(fit.logStretch), scale),
+                      fit.chiSquare * (1.0 - 1e-12))
+                << c.what;
+        }
+    }
 }
 
 TEST(ChiSquarePValue, ClosedFormsOfFewDegreesOfFreedom) {
