@@ -16,6 +16,7 @@ namespace strain {
 enum ExitStatus : int {
     exitSuccess = 0,   // everything asked for was done
     exitBadInput = 1,  // a file or data set could not be read or analysed
+    exitWriteFailed = 1,  // the output could not be written
     exitUsage = 2,     // the command line is wrong; nothing was done
 };
 
