@@ -80,8 +80,8 @@ void checkRange(const std::string& option, std::string_view what, double value, 
     }
 }
 
-KnownEllipsoid readEllipsoid(const CutOptions& o) {
-    KnownEllipsoid e;
+SourceEllipsoid readEllipsoid(const CutOptions& o) {
+    SourceEllipsoid e;
     const std::vector<double> lengths = readNumbers("--ellipsoid", o.ellipsoid, ':', 3, "three lengths X:Y:Z");
     for (const double length : lengths) {
         if (!(length > 0.0)) {
