@@ -71,7 +71,7 @@ double asWritten(double value) {
 }
 
 std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan) {
-    const KnownEllipsoid& e = plan.ellipsoid;
+    const SourceEllipsoid& e = plan.ellipsoid;
     const Matrix3x3 q = ellipsoidMatrix(e.lengths, axesFromAttitude(e.dipDirection, e.dip, e.rakeOfX));
     std::vector<std::vector<Section>> dataSets;
     for (int k = 0; k < plan.sets; ++k) {
