@@ -3,6 +3,7 @@
 #include "core/analysis.hpp"
 #include "core/fast_errors.hpp"
 #include "core/least_squares.hpp"
+#include "core/principal_axes.hpp"
 #include "core/work_pool.hpp"
 
 namespace strain {
@@ -35,6 +36,8 @@ SectfitFit sectfitFit(std::span<const Section> sections) {
     result.legacy.errorMinus = fit.errors.errorMinus;
     return result;
 }
+
+Matrix3x3 quadricOf(const std::array<double, 6>& tensor) { return rows(core::quadricMatrix(tensor)); }
 
 std::vector<double> equationResiduals(std::span<const Section> sections, const std::array<double, 6>& tensor) {
     const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));

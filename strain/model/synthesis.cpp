@@ -26,7 +26,8 @@ std::string fieldText(double value) {
     return field;
 }
 
-// A rake as written, 180 (to which a rake just below it rounds) taken as 0.
+// A rake as the file holds it, 180 (to which a rake just below it rounds)
+// taken as 0.
 double rakeAsWritten(double rake) { return core::wrap180(asWritten(rake)); }
 
 // The same text without the blanks of the field, with a 0 before a decimal
@@ -71,7 +72,7 @@ double asWritten(double value) {
 }
 
 std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan) {
-    const KnownEllipsoid& e = plan.ellipsoid;
+    const SourceEllipsoid& e = plan.ellipsoid;
     const Matrix3x3 q = ellipsoidMatrix(e.lengths, axesFromAttitude(e.dipDirection, e.dip, e.rakeOfX));
     std::vector<std::vector<Section>> dataSets;
     for (int k = 0; k < plan.sets; ++k) {
