@@ -21,7 +21,7 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
-CutPlan plan(const KnownEllipsoid& ellipsoid, int planes, Noise noise, int sets = 1, std::uint64_t seed = 1) {
+CutPlan plan(const SourceEllipsoid& ellipsoid, int planes, Noise noise, int sets = 1, std::uint64_t seed = 1) {
     CutPlan p;
     p.ellipsoid = ellipsoid;
     p.randomPlanes = planes;
@@ -37,7 +37,7 @@ struct Agreement {
     double angle = 0.0;
     double stretch = 0.0;
 };
-Agreement agreement(const Stretches& fitted, const KnownEllipsoid& e) {
+Agreement agreement(const Stretches& fitted, const SourceEllipsoid& e) {
     const Matrix3x3 axes = axesFromAttitude(e.dipDirection, e.dip, e.rakeOfX);
     const double unit = std::cbrt(e.lengths[0] * e.lengths[1] * e.lengths[2]);
     Agreement a;
@@ -50,7 +50,7 @@ Agreement agreement(const Stretches& fitted, const KnownEllipsoid& e) {
 
 TEST(LikelihoodFit, ExactSectionsGiveTheEllipsoidBack) {
     struct Case {
-        KnownEllipsoid ellipsoid;
+        SourceEllipsoid ellipsoid;
         int planes;
         double angle;  // degrees
     };
@@ -113,7 +113,7 @@ TEST(LikelihoodProblem, StandardErrorsOfThePartsAndTheirDefaults) {
 //     u: ln R - ln R^ cos 2d,   t: ln R^ sin 2d   (d = phi - phi^)
 // over sigma_r and sigma_t, whatever the ellipsoid.
 TEST(LikelihoodFit, DividedPartsOfAMeasuredSection) {
-    const KnownEllipsoid e{{3.0, 2.0, 1.0}, 120.0, 40.0, 65.0};
+    const SourceEllipsoid e{{3.0, 2.0, 1.0}, 120.0, 40.0, 65.0};
     const Matrix3x3 q = ellipsoidMatrix(e.lengths, axesFromAttitude(e.dipDirection, e.dip, e.rakeOfX));
     const double unit = std::cbrt(6.0);
     Eigen::Matrix3d logStretch = Eigen::Matrix3d::Zero();
