@@ -80,8 +80,8 @@ void checkRange(const std::string& option, std::string_view what, double value, 
     }
 }
 
-KnownEllipsoid readEllipsoid(const CutOptions& o) {
-    KnownEllipsoid e;
+SourceEllipsoid readEllipsoid(const CutOptions& o) {
+    SourceEllipsoid e;
     const std::vector<double> lengths = readNumbers("--ellipsoid", o.ellipsoid, ':', 3, "three lengths X:Y:Z");
     for (const double length : lengths) {
         if (!(length > 0.0)) {
@@ -165,13 +165,13 @@ bool endsWith(std::string_view text, std::string_view end) {
 int writeOutput(const std::string& path, const std::string& bytes) {
     if (path == "-") {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return std::fflush(stdout) == 0 ? exitSuccess : exitBadInput;
+        return std::fflush(stdout) == 0 ? exitSuccess : exitWriteFailed;
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
         std::fflush(file.get()) != 0) {
         fmt::print(stderr, "strain: {}: cannot write: {}\n", path, std::strerror(errno));
-        return exitBadInput;
+        return exitWriteFailed;
     }
     return exitSuccess;
 }

@@ -122,7 +122,7 @@ int runFit(const FitOptions& options) {
         outputFile.reset(std::fopen(options.output.c_str(), "wb"));
         if (!outputFile) {
             fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-            return exitBadInput;
+            return exitWriteFailed;
         }
     }
     core::WorkPool pool(core::threadCountFromEnvironment());
@@ -140,7 +140,7 @@ int runFit(const FitOptions& options) {
     if (std::fflush(out) != 0 || std::ferror(out) != 0) {
         fmt::print(stderr, "strain: {}: cannot be written: {}\n",
                    outputFile ? options.output : std::string("standard output"), std::strerror(errno));
-        return exitBadInput;
+        return exitWriteFailed;
     }
     return run.exitStatus;
 }

@@ -167,11 +167,11 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         if (std::fflush(stdout) != 0) {
             fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
-            return exitBadInput;
+            return exitWriteFailed;
         }
     } else if (!writeWhole(options.output, bytes)) {
         fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-        return exitBadInput;
+        return exitWriteFailed;
     }
     return exitSuccess;
 }

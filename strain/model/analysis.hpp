@@ -32,10 +32,6 @@ inline constexpr double flagLimit = 3.0;
 // The shape of the ellipsoid of stretches x >= y >= z.
 [[nodiscard]] Shape shapeOf(double x, double y, double z);
 
-// The matrix Q of x'Qx = 1 from the six coefficients Q11, Q22, Q33, 2Q12,
-// 2Q13, 2Q23.
-[[nodiscard]] Matrix3x3 quadricOf(const std::array<double, 6>& tensor);
-
 // Whether x'Qx = 1 is an ellipsoid: Q is positive definite, which is tested
 // along its eigenvectors `directions`.
 [[nodiscard]] bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions);

@@ -4,6 +4,7 @@
 #include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
 #include "core/least_squares.hpp"
+#include "core/principal_axes.hpp"
 #include "core/work_pool.hpp"
 
 namespace strain {
@@ -49,6 +50,8 @@ SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
     result.legacy.rake = axes.rake;
     return result;
 }
+
+Matrix3x3 quadricOf(const std::array<double, 6>& tensor) { return rows(core::quadricMatrix(tensor)); }
 
 std::vector<double> equationResiduals(std::span<const Section> sections, const std::array<double, 6>& tensor) {
     const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));

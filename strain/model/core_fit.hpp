@@ -32,6 +32,10 @@ struct SectfitFit {
 };
 [[nodiscard]] SectfitFit sectfitFit(std::span<const Section> sections, FitPath path = FitPath::banded);
 
+// The matrix Q of x'Qx = 1 from the six coefficients Q11, Q22, Q33, 2Q12,
+// 2Q13, 2Q23: the core's quadricMatrix, by rows.
+[[nodiscard]] Matrix3x3 quadricOf(const std::array<double, 6>& tensor);
+
 // The residuals 1 - a'tensor of the fit's 2N equations, in the fit's order.
 [[nodiscard]] std::vector<double> equationResiduals(std::span<const Section> sections,
                                                     const std::array<double, 6>& tensor);
