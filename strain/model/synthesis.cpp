@@ -26,7 +26,8 @@ std::string fieldText(double value) {
     return field;
 }
 
-// A rake as written, 180 (to which a rake just below it rounds) taken as 0.
+// A rake as the file holds it, 180 (to which a rake just below it rounds)
+// taken as 0.
 double rakeAsWritten(double rake) { return core::wrap180(asWritten(rake)); }
 
 // The same text without the blanks of the field, with a 0 before a decimal
