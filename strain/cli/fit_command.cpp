@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,9 +33,13 @@ namespace {
 const std::map<std::string, InputFormat> inputFormats = {
     {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
 
+const std::map<std::string, FitMethod> fitMethods = {{"maximum-likelihood", FitMethod::maximumLikelihood},
+                                                     {"legacy", FitMethod::legacy}};
+
 struct FitOptions {
     std::vector<std::string> files;  // "-" is standard input
     InputFormat input = InputFormat::automatic;
+    FitSettings settings;
     ErrorChoice errors;
     const ReportFormat* format = &reportFormats().front();
     std::string output;  // empty or "-": standard output
@@ -111,7 +118,7 @@ int runFit(const FitOptions& options) {
     std::vector<FileResults> files;
     {
         const ProgressLine progress(dataSets, done);
-        files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
+        files = analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
     }
     const FitReport run = fitReport(files, *options.format, options.errors.chosen);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
@@ -151,6 +158,39 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFor
               "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
+void addFitOptions(CLI::App& command, FitSettings& settings) {
+    addChoice(command, "--method", settings.method, fitMethods,
+              "How the ellipsoid is fitted: maximum-likelihood (the ellipsoid of least chi-square of the sections' "
+              "log-shapes with their stated errors) or legacy (sectfit's fit)");
+    command
+        .add_option_function<std::string>(
+            "--default-errors",
+            [&settings](const std::string& text) {
+                // ratio=FRACTION and rake=DEGREES, either or both, each above 0.
+                std::string_view rest(text);
+                for (;;) {
+                    const std::string_view item = rest.substr(0, rest.find(','));
+                    const std::size_t equals = item.find('=');
+                    const std::string_view key = item.substr(0, equals);
+                    const std::string_view number = equals == std::string_view::npos ? "" : item.substr(equals + 1);
+                    double value = 0.0;
+                    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+                    if ((key != "ratio" && key != "rake") || number.empty() || error != std::errc{} ||
+                        stop != number.data() + number.size() || !std::isfinite(value) || !(value > 0.0)) {
+                        throw CLI::ValidationError(
+                            "--default-errors",
+                            fmt::format("'{}' is not ratio=FRACTION or rake=DEGREES with a value above 0", item));
+                    }
+                    (key == "ratio" ? settings.defaults.ratioFraction : settings.defaults.rakeDegrees) = value;
+                    if (item.size() == rest.size()) break;
+                    rest.remove_prefix(item.size() + 1);
+                }
+            },
+            "The standard errors taken where a section states an error of 0: of its ratio as a fraction of the ratio, "
+            "of its rake in degrees; chi-square, its p-value and the flags are then not given")
+        ->option_text("ratio=F,rake=D  (default ratio=0.05,rake=5)");
+}
+
 ErrorChoice::ErrorChoice() : methods(makeErrorMethods()) {}
 
 void addErrorOptions(CLI::App& command, ErrorChoice& errors) {
@@ -184,6 +224,7 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
+    addFitOptions(*fit, options->settings);
     addErrorOptions(*fit, options->errors);
     std::map<std::string, const ReportFormat*> formats;
     for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);

@@ -32,6 +32,7 @@ enum class PlotFormat { svg, png, pdf };
 struct PlotOptions {
     std::vector<std::string> files;
     InputFormat input = InputFormat::automatic;
+    FitSettings settings;
     ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     double dotsPerInch = 150.0;
@@ -123,7 +124,8 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         return exitBadInput;
     }
     std::atomic<std::size_t> done{0};
-    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
+    const std::vector<FileResults> files =
+        analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
     std::vector<DataSetResult> results;
@@ -143,6 +145,7 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
     auto* command = plot.add_subcommand(name, description);
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
+    addFitOptions(*command, options->settings);
     addErrorOptions(*command, options->errors);
     command
         ->add_option("-o,--output", options->output,

@@ -279,7 +279,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     const auto& sections = result.input.sections;
     const std::optional<Cones> cones = conesOf(result.errors);
 
-    const bool misfits = std::any_of(result.misfit.begin(), result.misfit.end(), [](const SectionMisfit& m) { return m.flagged; });
+    const bool misfits = std::any_of(result.misfit.begin(), result.misfit.end(), [](const SectionMisfit& m) { return m.flagged.value_or(false); });
     const std::vector<figure::LegendEntry> entries = legendEntries(result, cones, misfits);
     const std::size_t legendRows = misfits ? 5 : 4;
     const double legendTop = netCentre.y + netRadius + 26.0;
@@ -355,7 +355,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
         svg::Attributes attributes = joined(lineAttributes("long-axis", lineAttitude(axis)), sectionAttributes(s, i));
         attributes.push_back({"data-rake", exact(s.rake)});
         attributes.push_back({"data-ratio", exact(s.eRatio)});
-        if (i < result.misfit.size() && result.misfit[i].flagged) {
+        if (i < result.misfit.size() && result.misfit[i].flagged.value_or(false)) {
             attributes[0].value += " misfit";
             const svg::Attributes style = misfitStyle();
             attributes.insert(attributes.end(), style.begin(), style.end());
