@@ -144,9 +144,10 @@ std::string csvField(std::string_view text) {
 // is written as the shortest text that reads back to the same double, and
 // read back to it. `labels` (one per row, or none) give the data set of each
 // row as a set column does. Line L of the problems is row L of the table,
-// from 1; 0 is the table as a whole.
+// from 1; 0 is the table as a whole. With `numbered`, the labels only
+// number the data sets in order and are not kept.
 py::tuple readTable(const py::array_t<double, py::array::c_style | py::array::forcecast>& values,
-                    const std::optional<std::vector<std::string>>& labels, const std::string& name) {
+                    const std::optional<std::vector<std::string>>& labels, const std::string& name, bool numbered) {
     if (values.ndim() != 2 || values.shape(1) != valueCount) {
         throw std::invalid_argument("the table must have 6 columns");
     }
@@ -176,6 +177,7 @@ py::tuple readTable(const py::array_t<double, py::array::c_style | py::array::fo
     const auto rowOf = [](int line) { return line > 0 ? line - 1 : 0; };
     for (strain::Problem& p : read.problems) p.line = rowOf(p.line);
     for (InputDataSet& set : read.dataSets) {
+        if (numbered) set.label.clear();
         set.line = rowOf(set.line);
         for (int& line : set.sectionLines) line = rowOf(line);
     }
@@ -322,7 +324,8 @@ PYBIND11_MODULE(_native, m) {
 
     m.def("read_file", &readFile, py::arg("path"), py::arg("format"));
     m.def("read_text", &readText, py::arg("text"), py::arg("name"), py::arg("format"));
-    m.def("read_table", &readTable, py::arg("values"), py::arg("labels"), py::arg("name"));
+    m.def("read_table", &readTable, py::arg("values"), py::arg("labels"), py::arg("name"),
+          py::arg("numbered"));
 
     m.def(
         "fit",

@@ -37,6 +37,7 @@ from . import _native
 
 __all__ = [
     "COLUMNS",
+    "MAX_SAMPLES",
     "DataSet",
     "FitWarning",
     "InputError",
@@ -48,6 +49,7 @@ __all__ = [
     "fit",
     "plot",
     "read",
+    "to_json",
 ]
 
 #: The columns of a data set, as CSV names them, in the order of the array's columns.
@@ -418,7 +420,11 @@ def _result_html(r: Result) -> str:
             for name, interval in intervals.items():
                 if interval is not None:
                     rows.append([name, f"{_number(interval[0], 3)} to {_number(interval[1], 3)}"])
-        parts.append(f"<div>errors: {html.escape(str(e.method))}</div>" + _table(["", ""], rows))
+        level = e.get("confidence")
+        parts.append(
+            f"<div>errors: {html.escape(str(e.method))}</div>"
+            + _table(["", f"{100 * level:g} %" if level is not None else "range"], rows)
+        )
     if r.misfit is not None:
         sec, mis = r.sections, r.misfit
         rows = [
@@ -444,7 +450,7 @@ def _is_frame(value: Any) -> bool:
     return type(value).__name__ == "DataFrame" and hasattr(value, "columns")
 
 
-def _from_array(array: Any, name: str) -> list[_native.DataSet]:
+def _array_values(array: Any) -> np.ndarray:
     try:
         values = np.asarray(array, dtype=np.float64)
     except (TypeError, ValueError) as error:
@@ -454,12 +460,11 @@ def _from_array(array: Any, name: str) -> list[_native.DataSet]:
             f"sections: an array of shape (N, 6) expected, with N >= 1 and the columns {', '.join(COLUMNS)}, "
             f"not one of shape {values.shape}"
         )
-    data_sets, problems = _native.read_table(np.ascontiguousarray(values), None, name)
-    _report(problems, stacklevel=4)
-    return data_sets
+    return values
 
 
-def _from_frame(frame: Any, name: str) -> list[_native.DataSet]:
+def _frame_columns(frame: Any) -> dict:
+    """The DataFrame's columns by their CSV names."""
     columns = {str(c).strip().lower(): c for c in frame.columns}
     missing = [c for c in COLUMNS if c not in columns]
     if missing:
@@ -469,45 +474,65 @@ def _from_frame(frame: Any, name: str) -> list[_native.DataSet]:
         )
     if len(frame) == 0:
         raise ValueError("sections: the DataFrame has no rows")
+    return columns
+
+
+def _frame_values(frame: Any, columns: dict) -> np.ndarray:
     try:
-        values = np.column_stack([np.asarray(frame[columns[c]], dtype=np.float64) for c in COLUMNS])
+        return np.column_stack([np.asarray(frame[columns[c]], dtype=np.float64) for c in COLUMNS])
     except (TypeError, ValueError) as error:
         raise ValueError(f"sections: the DataFrame's columns {', '.join(COLUMNS)} must hold numbers: {error}") from None
-    labels = None
-    if "set" in columns:
-        labels = [str(v) for v in frame[columns["set"]]]
-    data_sets, problems = _native.read_table(np.ascontiguousarray(values), labels, name)
+
+
+def _read_table(values: np.ndarray, labels: list[str] | None, name: str, numbered: bool) -> list[_native.DataSet]:
+    data_sets, problems = _native.read_table(np.ascontiguousarray(values), labels, name, numbered)
     _report(problems, stacklevel=4)
     return data_sets
 
 
+def _is_table(value: Any) -> bool:
+    return (isinstance(value, np.ndarray) and value.ndim == 2) or _is_frame(value)
+
+
 def _data_sets(sections: Any, name: str | None) -> tuple[list[_native.DataSet], bool]:
-    """The native data sets of ``sections`` and whether it was one data set."""
+    """The native data sets of ``sections`` and whether it was one data set.
+
+    A list of tables (arrays, or DataFrames without a set column) reads as
+    one table of their rows stacked in order, the K-th table data set K, as
+    a CSV file with a set column would; a DataSet stays what it was."""
     if isinstance(sections, DataSet):
         native = sections._native
         return [native.renamed(name) if name else native], True
     if _is_frame(sections):
-        found = _from_frame(sections, name or "<DataFrame>")
-        has_sets = any(str(c).strip().lower() == "set" for c in sections.columns)
-        return found, not has_sets
-    if isinstance(sections, np.ndarray):
-        return _from_array(sections, name or "<array>"), True
+        columns = _frame_columns(sections)
+        labels = [str(v) for v in sections[columns["set"]]] if "set" in columns else None
+        found = _read_table(_frame_values(sections, columns), labels, name or "<DataFrame>", False)
+        return found, labels is None
     if isinstance(sections, (list, tuple)) and sections and all(
-        isinstance(s, DataSet) or _is_frame(s) or (isinstance(s, np.ndarray) and s.ndim == 2) for s in sections
+        isinstance(s, DataSet) or _is_table(s) for s in sections
     ):
-        found = []
-        for k, item in enumerate(sections):
-            if isinstance(item, DataSet):
-                found += _data_sets(item, name)[0]
-            elif _is_frame(item):
-                found += _data_sets(item, name or f"<DataFrame {k + 1}>")[0]
-            else:
-                found += _data_sets(item, name or f"<array {k + 1}>")[0]
+        tables = []
+        for item in sections:
+            if _is_frame(item):
+                columns = _frame_columns(item)
+                if "set" in columns:
+                    raise ValueError("sections: a DataFrame with a set column is a list of data sets by itself")
+                tables.append(_frame_values(item, columns))
+            elif not isinstance(item, DataSet):
+                tables.append(_array_values(item))
+        if tables:
+            default = "<DataFrame>" if all(_is_frame(s) for s in sections if not isinstance(s, DataSet)) else "<array>"
+            labels = [str(k + 1) for k, table in enumerate(tables) for _ in range(len(table))]
+            read = iter(_read_table(np.concatenate(tables), labels, name or default, True))
+        found = [
+            (item._native.renamed(name) if name else item._native) if isinstance(item, DataSet) else next(read)
+            for item in sections
+        ]
         return found, False
+    if isinstance(sections, np.ndarray) or (isinstance(sections, (list, tuple)) and sections):
+        return _read_table(_array_values(sections), None, name or "<array>", False), True
     if isinstance(sections, (list, tuple)):
-        if not sections:
-            raise ValueError("sections: no data set")
-        return _from_array(sections, name or "<array>"), True
+        raise ValueError("sections: no data set")
     raise TypeError(
         "sections: a numpy array of shape (N, 6), a DataFrame, a DataSet or a list of them expected, not "
         f"{type(sections).__name__}"
@@ -528,7 +553,7 @@ def _fraction(name: str, value: Any, low: float, high: float, open_ends: bool) -
     inside = low < v < high if open_ends else low <= v <= high
     if not inside:
         ends = "above {} and below {}" if open_ends else "from {} to {}"
-        raise ValueError(f"{name}: a number {ends.format(low, high)} expected, not {value!r}")
+        raise ValueError(f"{name}: a number {ends.format(f'{low:g}', f'{high:g}')} expected, not {value!r}")
     return v
 
 
@@ -553,7 +578,11 @@ def fit(
     COLUMNS, a DataFrame with those column names and no set column, or a
     DataSet) gives one Result; a list of data sets, or a DataFrame with a
     set column, gives a list of Results in their order. Every array or
-    table is checked as strain checks a CSV file.
+    table is checked as strain checks a CSV file. The arrays (and tables)
+    of a list read as one table of their rows stacked in order, as a CSV
+    file with a set column: the K-th of them is data set K (whose number
+    names its Monte Carlo streams, as in a file) and the line of a message
+    is the row of the stacked table.
 
     ``method``: the estimator, ``"legacy"`` (the fit of sectfit).
     ``errors``: None, ``"trials"`` (sectfit's error propagation) or
@@ -562,8 +591,8 @@ def fit(
     and ``attitude_error`` (degrees, 0 to 90; default none). ``threads``:
     the threads that share the work (default: STRAIN_THREADS, else every
     core this process may use); the results do not depend on it. ``name``
-    names the data in messages, results and plots (default ``<array>``,
-    ``<array K>`` for the K-th of a list, ``<DataFrame>``; a DataSet keeps
+    names the data in messages, results and plots as a file name would
+    (default ``<array>``, or ``<DataFrame>`` for tables; a DataSet keeps
     its file's name).
 
     The interpreter's other threads run while the fit runs. A fit that is
