@@ -8,21 +8,11 @@
 #include <cstddef>
 #include <span>
 
+#include "core/angles.hpp"
+#include "core/capacity.hpp"
 #include "core/measured_section.hpp"
 
 namespace core {
-
-// The most sections the fixed-capacity, allocation-free instance of the
-// analysis holds.
-inline constexpr int fixedCapacity = 20;
-inline constexpr int maxSections = fixedCapacity;
-
-// pi/180 rounded to single precision, held as a double. Degrees become
-// radians by multiplying with it and radians degrees by dividing by it.
-inline constexpr double degToRad = 0.01745329238474369;
-
-// One value per section, entry i for section i.
-using SectionArray = std::array<double, maxSections>;
 
 // The angles of one section in the form the fit takes them, in radians.
 struct SectionAngles {
@@ -49,19 +39,30 @@ struct Section : MeasuredSection, SectionAngles {
           SectionAngles(convertAngles(read.dip, read.dipDirection, read.rake, read.rakeError)) {}
 };
 
-// The sections of a data set, at most maxSections, numbered from 0 (the
-// report numbers them from 1). The first is the unit of size of the fit.
+// The sections of a data set, numbered from 0 (a report numbers them from
+// 1): at most Capacity of them, or any number for dynamicCapacity. The first
+// is the unit of size of the fit.
+template <int Capacity>
+    requires SectionCapacity<Capacity>
 class Sections {
 public:
+    static constexpr int capacity = Capacity;
+
     constexpr Sections() = default;
     explicit constexpr Sections(std::span<const MeasuredSection> read) {
+        if constexpr (isDynamic<Capacity>) sections_.reserve(read.size());
         for (const MeasuredSection& s : read) add(s);
     }
 
-    // Appends a measured section; there must be room.
+    // Appends a measured section; a fixed capacity must have room.
     constexpr void add(const MeasuredSection& read) {
-        assert(count_ < maxSections);
-        sections_[static_cast<std::size_t>(count_++)] = Section(read);
+        if constexpr (isDynamic<Capacity>) {
+            sections_.emplace_back(read);
+            ++count_;
+        } else {
+            assert(count_ < Capacity);
+            sections_[static_cast<std::size_t>(count_++)] = Section(read);
+        }
     }
 
     [[nodiscard]] constexpr int size() const { return count_; }
@@ -80,8 +81,17 @@ private:
         return static_cast<std::size_t>(i);
     }
 
-    std::array<Section, maxSections> sections_{};
+    PerSection<Section, Capacity> sections_{};
     int count_ = 0;
 };
+
+// The instance that allocates nothing (sectfit's), and the one that holds
+// any number of sections on the heap.
+using FixedSections = Sections<fixedCapacity>;
+using DynamicSections = Sections<dynamicCapacity>;
+
+// One value per section, entry i for section i.
+template <int Capacity>
+using SectionArray = PerSection<double, Capacity>;
 
 }  // namespace core

@@ -43,7 +43,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static core::WorkPool pool(3);
     Bytes bytes(data, size);
-    const int count = 1 + bytes.next() % core::maxSections;
+    const int count = 1 + bytes.next() % core::fixedCapacity;
     core::Sections sections;
     for (int k = 0; k < count; ++k) {
         core::MeasuredSection read;

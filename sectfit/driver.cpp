@@ -15,11 +15,14 @@ namespace sectfit {
 namespace {
 
 using core::Axes;
-using core::EllipsoidFit;
 using core::ErrorRanges;
 using core::Matrix3;
-using core::Sections;
 using core::WorkPool;
+
+// The sections and results of one data set, in the analysis's
+// allocation-free instance.
+using Sections = core::FixedSections;
+using EllipsoidFit = core::EllipsoidFit<core::fixedCapacity>;
 using core::threadCountFromEnvironment;
 
 constexpr int consoleUnit = recio::consoleUnit;
