@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,11 +24,15 @@
 
 #include "core/work_pool.hpp"
 #include "strain/cli/fit_run.hpp"
-#include "strain/model/analysis.hpp"
+#include "strain/estimates/error_method.hpp"
+#include "strain/estimates/monte_carlo.hpp"
+#include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
 #include "strain/model/results.hpp"
 #include "strain/model/synthesis.hpp"
-#include "strain/output/report.hpp"
+#include "strain/output/formats.hpp"
+#include "strain/output/json.hpp"
+#include "strain/output/text.hpp"
 #include "strain/plot/render.hpp"
 #include "strain/plot/shape_diagrams.hpp"
 #include "strain/plot/stereonet.hpp"
@@ -196,43 +201,54 @@ struct FitSettings {
     std::size_t threads = 1;
 };
 
-strain::AnalysisOptions analysisOptions(const FitSettings& settings) {
-    strain::AnalysisOptions options;
-    if (settings.errors == "none") {
-        options.errors = strain::ErrorMethod::none;
-    } else if (settings.errors == "trials") {
-        options.errors = strain::ErrorMethod::trials;
-    } else if (settings.errors == "monte-carlo") {
-        options.errors = strain::ErrorMethod::monteCarlo;
-    } else {
-        throw std::invalid_argument(fmt::format("errors '{}': none, trials or monte-carlo expected", settings.errors));
+// The error method of the settings, from the methods strain offers;
+// none for "none".
+std::unique_ptr<strain::ErrorMethod> errorMethod(const FitSettings& settings) {
+    if (settings.errors == "none") return nullptr;
+    if (settings.errors == "monte-carlo") {
+        if (settings.samples < 1 || settings.samples > strain::maxSamples) {
+            throw std::invalid_argument(fmt::format("samples: 1 to {} expected", strain::maxSamples));
+        }
+        if (!(settings.confidence > 0.0 && settings.confidence < 1.0)) {
+            throw std::invalid_argument("confidence: a fraction above 0 and below 1 expected");
+        }
+        if (settings.attitudeError && !(*settings.attitudeError >= 0.0 && *settings.attitudeError <= 90.0)) {
+            throw std::invalid_argument("attitude_error: 0 to 90 degrees expected");
+        }
+        strain::MonteCarloOptions options;
+        options.samples = settings.samples;
+        options.seed = settings.seed;
+        options.confidence = settings.confidence;
+        options.attitudeError = settings.attitudeError;
+        return std::make_unique<strain::MonteCarloMethod>(options);
     }
-    if (settings.samples < 1) throw std::invalid_argument("samples: at least 1 expected");
-    if (!(settings.confidence > 0.0 && settings.confidence < 1.0)) {
-        throw std::invalid_argument("confidence: a fraction above 0 and below 1 expected");
+    for (std::unique_ptr<strain::ErrorMethod>& method : strain::makeErrorMethods()) {
+        if (method->name() == settings.errors) return std::move(method);
     }
-    if (settings.attitudeError && !(*settings.attitudeError >= 0.0 && *settings.attitudeError <= 90.0)) {
-        throw std::invalid_argument("attitude_error: 0 to 90 degrees expected");
+    throw std::invalid_argument(fmt::format("errors '{}': not a method of strain", settings.errors));
+}
+
+// The names of the error methods, as --errors takes them.
+std::vector<std::string> errorMethodNames() {
+    std::vector<std::string> names;
+    for (const std::unique_ptr<strain::ErrorMethod>& method : strain::makeErrorMethods()) {
+        names.emplace_back(method->name());
     }
-    options.monteCarlo.samples = settings.samples;
-    options.monteCarlo.seed = settings.seed;
-    options.monteCarlo.confidence = settings.confidence;
-    options.monteCarlo.attitudeError = settings.attitudeError;
-    return options;
+    return names;
 }
 
 // Every data set analysed as strain fit analyses the data sets of one file,
 // the errors estimated as it estimates them, with the interpreter free to
 // run other threads meanwhile.
 std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitSettings& settings) {
-    const strain::AnalysisOptions options = analysisOptions(settings);
+    const std::unique_ptr<strain::ErrorMethod> method = errorMethod(settings);
     if (settings.threads < 1) throw std::invalid_argument("threads: at least 1 expected");
     const py::gil_scoped_release unlocked;
     core::WorkPool pool(settings.threads);
     std::vector<ReadResult> reads(1);
     reads.front().dataSets = std::move(dataSets);
     std::atomic<std::size_t> done{0};
-    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), options, pool, done);
+    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), method.get(), pool, done);
     return std::move(files.front().results);
 }
 
@@ -345,11 +361,12 @@ PYBIND11_MODULE(_native, m) {
     m.def(
         "json_text",
         [](const std::vector<const DataSetResult*>& results) {
-            return strain::jsonText(strain::jsonDocument(copies(results)));
+            return strain::reportFormat("json").write(copies(results), nullptr);
         },
         py::arg("results"));
     m.def("default_threads", [] { return core::threadCountFromEnvironment(); });
     m.def("fit_methods", [] { return std::vector<std::string>{"legacy"}; });
+    m.def("error_methods", &errorMethodNames);
 
     m.def("cut", &cut, py::arg("lengths"), py::arg("attitude"), py::arg("planes"), py::arg("random_planes"),
           py::arg("noise"), py::arg("sets"), py::arg("seed"));

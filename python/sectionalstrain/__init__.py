@@ -56,7 +56,6 @@ __all__ = [
 COLUMNS = ("dip", "dip_direction", "ratio", "ratio_error", "rake", "rake_error")
 
 _FORMATS = ("auto", "sfd", "csv")
-_ERROR_METHODS = {None: "none", "none": "none", "trials": "trials", "monte-carlo": "monte-carlo"}
 
 
 class Problem(NamedTuple):
@@ -602,9 +601,10 @@ def fit(
     methods = _native.fit_methods()
     if method not in methods:
         raise ValueError(f"method {method!r}: one of {', '.join(methods)} expected")
-    if errors not in _ERROR_METHODS:
-        raise ValueError(f"errors {errors!r}: None, 'trials' or 'monte-carlo' expected")
-    chosen = _ERROR_METHODS[errors]
+    offered = _native.error_methods()
+    if errors is not None and (not isinstance(errors, str) or errors not in ("none", *offered)):
+        raise ValueError(f"errors {errors!r}: None or one of {', '.join(offered)} expected")
+    chosen = "none" if errors is None else errors
     monte_carlo = {"samples": samples, "seed": seed, "confidence": confidence, "attitude_error": attitude_error}
     if chosen != "monte-carlo":
         for key, value in monte_carlo.items():
