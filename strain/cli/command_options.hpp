@@ -14,8 +14,9 @@ class App;
 
 namespace strain {
 
-// FILE... (at least one; "-" is standard input) and --input.
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format);
+// FILE... (at least one; "-" is standard input, at most once), --input and
+// the options of the readers.
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOptions& read);
 
 // --errors and the options of its methods.
 void addErrorOptions(CLI::App& command, AnalysisOptions& analysis);

@@ -17,7 +17,7 @@ enum class OutputFormat { text, csv, json };
 
 struct FitOptions {
     std::vector<std::string> files;  // "-" is standard input
-    InputFormat input = InputFormat::automatic;
+    ReadOptions input;
     AnalysisOptions analysis;
     OutputFormat format = OutputFormat::text;
     std::string output;  // empty or "-": standard output
@@ -29,8 +29,9 @@ struct FileResults {
     std::vector<DataSetResult> results;
 };
 
-// Reads the files in parallel; entry i belongs to files[i].
-[[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+// Reads the files, entry i from files[i]: small files in parallel, each
+// large one (and standard input) on the whole pool.
+[[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                                 core::WorkPool& pool);
 
 // Analyses every data set of every file in parallel, counting the data sets

@@ -13,6 +13,7 @@
 
 #include "recio/sectional_data.hpp"
 #include "strain/model/geometry.hpp"
+#include "strain/model/problem.hpp"
 
 namespace strain {
 
@@ -28,6 +29,7 @@ struct InputDataSet {
     std::vector<Section> sections;
     std::vector<int> sectionLines;   // line of each section
     std::string readError;           // why it cannot be analysed as read; empty if it can
+    std::vector<Problem> problems;   // its own errors and warnings, in line order
 };
 
 // A principal axis: its stretch normalised to constant volume (X Y Z = 1),
