@@ -31,22 +31,23 @@
 
 namespace core {
 
-// The coefficients of the fitted quadric and the size of its equations.
+// The coefficients of the fitted quadric.
 inline constexpr int parameterCount = 6;
-inline constexpr int maxEquations = 2 * maxSections;  // two per section
 // Singular-value cut-off of the fit: the double nearest to 1e-14.
 inline constexpr double tolerance = 1.0E-14;
 
 // Q11, Q22, Q33, 2Q12, 2Q13, 2Q23 of the quadric x'Qx = 1.
 using Tensor = std::array<double, parameterCount>;
 // 6 x 2N: maps the right-hand side of the fit equations to the tensor.
-using SolutionMatrix = Matrix<parameterCount, maxEquations>;
+template <int Capacity>
+using SolutionMatrix = Matrix<parameterCount, equationCapacity<Capacity>>;
 
 // The fitted ellipsoid, sized so that the short semi-axis of the first
 // section is 1.
+template <int Capacity>
 struct Fit {
     Tensor tensor{};
-    SolutionMatrix solutionMatrix;  // 6 x 2N; read by the error propagation
+    SolutionMatrix<Capacity> solutionMatrix;  // 6 x 2N; read by the error propagation
 };
 
 // The principal axes and the attitude of the principal plane (the plane of
@@ -78,8 +79,9 @@ struct ErrorRanges {
 };
 
 // All results of one data set.
+template <int Capacity>
 struct EllipsoidFit {
-    Fit fit;
+    Fit<Capacity> fit;
     Axes axes;
     ErrorRanges errors;
 };
@@ -88,7 +90,8 @@ struct EllipsoidFit {
 // equations per section, one for the end of each semi-axis, solved in the
 // least-squares sense with the singular values at or below `tolerance`
 // left out. The errors of the sections play no part.
-[[nodiscard]] Fit fitEllipsoid(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] Fit<Capacity> fitEllipsoid(const Sections<Capacity>& sections);
 
 // The axes of the fitted quadric: quadricMatrix of the tensor, then
 // axesOfQuadric.
@@ -107,7 +110,9 @@ struct EllipsoidFit {
 // defined result (a ratio of 0, a quadric that is not finite or has a
 // singular value of 0, a horizontal principal plane, a difference that is
 // not finite) is left out.
-[[nodiscard]] ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes);
+template <int Capacity>
+[[nodiscard]] ErrorRanges propagateErrors(const Sections<Capacity>& sections, const Fit<Capacity>& fit,
+                                          const Axes& axes);
 
 // The tensor of fitEllipsoid and the axis lengths and direction cosines of
 // principalAxes, bit for bit, for whoever fits many data sets and needs no
@@ -118,10 +123,12 @@ struct FittedAxes {
     Tensor tensor{};
     Axes axes;
 };
-[[nodiscard]] FittedAxes fitAxesFast(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] FittedAxes fitAxesFast(const Sections<Capacity>& sections);
 
 // fitEllipsoid, principalAxes and, when the errors are wanted,
 // propagateErrors; otherwise every error range is 0.0.
-[[nodiscard]] EllipsoidFit analyseDataSet(const Sections& sections, bool errorsWanted);
+template <int Capacity>
+[[nodiscard]] EllipsoidFit<Capacity> analyseDataSet(const Sections<Capacity>& sections, bool errorsWanted);
 
 }  // namespace core

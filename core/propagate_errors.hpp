@@ -49,9 +49,9 @@ struct Trial {
 // a * rakeErrorRad + rakeAngleRad and whose eRatio of section j is
 // b * ratioError + eRatio, every other value as in `sections` (the moved
 // value of each loop is restored when the loop ends).
-template <typename Evaluate>
-void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
-    Sections trial = sections;
+template <int Capacity, typename Evaluate>
+void forEachTrial(const Sections<Capacity>& sections, Evaluate&& evaluate) {
+    Sections<Capacity> trial = sections;
     for (int i = 0; i < sections.size(); ++i) {
         for (int j = 0; j < sections.size(); ++j) {
             for (int a = -1; a <= 1; ++a) {
@@ -61,7 +61,7 @@ void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
                     if (a == 0 && b == 0) {
                         continue;
                     }
-                    evaluate(static_cast<const Sections&>(trial), Trial{i, j, a, b});
+                    evaluate(static_cast<const Sections<Capacity>&>(trial), Trial{i, j, a, b});
                 }
             }
             trial[j].eRatio = sections[j].eRatio;
@@ -110,21 +110,22 @@ template <class Tests>
 // the reported axes (turnedToReported) before their angles are taken, and
 // returns the differences, the angle differences reduced. A trial without a
 // defined result gives no value.
+template <int Capacity>
 class TrialEvaluator {
 public:
     // The fit and the axes reported for the data set; both must outlive
     // the evaluator.
-    TrialEvaluator(const Fit& fit, const Axes& reported);
+    TrialEvaluator(const Fit<Capacity>& fit, const Axes& reported);
 
-    [[nodiscard]] std::optional<Differences> operator()(const Sections& trial) const;
+    [[nodiscard]] std::optional<Differences> operator()(const Sections<Capacity>& trial) const;
 
     // The trial's axes themselves, on which the differences are taken: the
     // lengths as axesOfQuadric gives them, the direction cosines turned to
     // the reported ones and the angles of those turned axes.
-    [[nodiscard]] std::optional<Axes> trialAxes(const Sections& trial) const;
+    [[nodiscard]] std::optional<Axes> trialAxes(const Sections<Capacity>& trial) const;
 
 private:
-    const Fit& fit_;
+    const Fit<Capacity>& fit_;
     const Axes& reported_;
     Matrix3 baseMatrix_;  // quadricMatrix of the fitted tensor
 };

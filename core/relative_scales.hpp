@@ -36,6 +36,7 @@ namespace core {
 // relativeScale[i] = short semi-axis of section i / that of section 0,
 // the first;
 // relativeScale[0] = 1.0 exactly, entries beyond the section count 0.
-[[nodiscard]] SectionArray relativeScales(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] SectionArray<Capacity> relativeScales(const Sections<Capacity>& sections);
 
 }  // namespace core

@@ -18,10 +18,12 @@ struct SectionFrame {
 };
 
 // One frame per section, entry i for section i; entries beyond the section
-// count are zero.
-using SectionFrames = std::array<SectionFrame, maxSections>;
+// count (of a fixed capacity) are zero.
+template <int Capacity>
+using SectionFrames = PerSection<SectionFrame, Capacity>;
 
 [[nodiscard]] SectionFrame sectionFrame(const SectionAngles& angles);
-[[nodiscard]] SectionFrames sectionFrames(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] SectionFrames<Capacity> sectionFrames(const Sections<Capacity>& sections);
 
 }  // namespace core

@@ -43,10 +43,10 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static core::WorkPool pool(3);
     Bytes bytes(data, size);
-    const int count = 1 + bytes.next() % core::maxSections;
+    const int count = 1 + bytes.next() % core::fixedCapacity;
     core::Sections sections;
     for (int k = 0; k < count; ++k) {
-        recio::PlaneSection<double> read;
+        core::MeasuredSection read;
         read.dip = bytes.value(90.0);
         read.dipDirection = bytes.value(360.0);
         read.eRatio = bytes.value(6.0);

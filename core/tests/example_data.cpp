@@ -63,8 +63,8 @@ Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, doubl
     return s;
 }
 
-Sections sectionsOf(const std::vector<Section>& sections) {
-    Sections read;
+FixedSections sectionsOf(const std::vector<Section>& sections) {
+    FixedSections read;
     for (const Section& s : sections) read.add(s);
     return read;
 }

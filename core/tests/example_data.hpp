@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "recio/sectional_data.hpp"
 #include "core/sections.hpp"
 #include "testsupport/geometry.hpp"
 
@@ -41,7 +40,7 @@ inline constexpr KnownEllipsoid exampleEllipsoid{3.0, 2.0, 1.0, 30.0, 40.0, 25.0
 using testsupport::Plane;
 
 // The six values of one record of the data file, in file order.
-using Section = recio::PlaneSection<double>;
+using Section = MeasuredSection;
 
 // The sectional ellipse of the plane through the centre: axial ratio (long
 // over short) and rake of its long axis, in [0, 180), unrounded.
@@ -73,7 +72,7 @@ using Section = recio::PlaneSection<double>;
 
 // The sections as the analysis takes them, converted as the driver converts
 // the sections it reads.
-[[nodiscard]] Sections sectionsOf(const std::vector<Section>& sections);
+[[nodiscard]] FixedSections sectionsOf(const std::vector<Section>& sections);
 
 // The bytes of examples/data_for.sfd.
 [[nodiscard]] std::string exampleDataFile();

@@ -22,7 +22,7 @@
 namespace core {
 namespace {
 
-using Records = std::vector<recio::PlaneSection<double>>;
+using Records = std::vector<MeasuredSection>;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -58,7 +58,7 @@ Records consistentRecords(int count) {
 TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
     std::mt19937_64 random(1223);
     for (int k = 0; k < 3000; ++k) {
-        const int count = 1 + k % maxSections;
+        const int count = 1 + k % fixedCapacity;
         Records records = randomRecords(random, count);
         if (k % 7 == 0) records[0].eRatio = 1.0;
         if (k % 11 == 0) {
@@ -67,19 +67,19 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
                 r.dipDirection = records[0].dipDirection;
             }
         }
-        ASSERT_EQ(check::compareFastFit(Sections(records)), "") << "data set " << k;
+        ASSERT_EQ(check::compareFastFit(FixedSections(records)), "") << "data set " << k;
     }
-    for (int count = 3; count <= maxSections; ++count) {
-        ASSERT_EQ(check::compareFastFit(Sections(consistentRecords(count))), "") << count;
+    for (int count = 3; count <= fixedCapacity; ++count) {
+        ASSERT_EQ(check::compareFastFit(FixedSections(consistentRecords(count))), "") << count;
     }
 }
 
 TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
     std::mt19937_64 random(20261223);
     WorkPool pool(3);
-    for (int count = 3; count <= maxSections; ++count) {
+    for (int count = 3; count <= fixedCapacity; ++count) {
         for (int set = 0; set < 2; ++set) {
-            const std::string mismatch = check::compareWithStepByStep(Sections(randomRecords(random, count)), pool);
+            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomRecords(random, count)), pool);
             ASSERT_EQ(mismatch, "") << count << " sections, set " << set;
         }
     }
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastErrorsOddData, ::testing::ValuesIn(oddCases)
 TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
     // 0 * error + (-0) is +0: the trials that move the rake by 0 times its
     // error move it to another bit pattern.
-    Sections sections = example::sectionsOf(consistentRecords(5));
+    FixedSections sections = example::sectionsOf(consistentRecords(5));
     sections[0].rakeAngleRad = -0.0;
     sections[3].rakeAngleRad = -0.0;
     WorkPool pool(2);
     EXPECT_EQ(check::compareWithStepByStep(sections, pool), "");
-    const Fit fit = fitEllipsoid(sections);
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
     // 4 N^2 + 4 N, and the two rakes at +0 with each of the 2 N moved ratios.
     EXPECT_EQ(trials.size(), 4 * 25 + 4 * 5 + 2 * 2 * 5);
@@ -148,8 +148,8 @@ TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
 
 TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
     std::mt19937_64 random(7);
-    const Sections sections(randomRecords(random, maxSections));
-    const Fit fit = fitEllipsoid(sections);
+    const FixedSections sections(randomRecords(random, fixedCapacity));
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const ErrorRanges expected = propagateErrors(sections, fit, axes);
     for (const std::size_t workers : {1U, 2U, 5U, 16U}) {
@@ -161,9 +161,9 @@ TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
 }
 
 TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
-    for (const int count : {1, 3, 11, maxSections}) {
-        const Sections sections = example::sectionsOf(consistentRecords(count));
-        const Fit fit = fitEllipsoid(sections);
+    for (const int count : {1, 3, 11, fixedCapacity}) {
+        const FixedSections sections = example::sectionsOf(consistentRecords(count));
+        const Fit<fixedCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
         EXPECT_EQ(trials.trialCount(), 8 * count * count);
         EXPECT_EQ(trials.size(), 4 * count * count + 4 * count);
@@ -173,8 +173,8 @@ TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
 TEST(DistinctTrials, AreOneWhenNoErrorMovesAnything) {
     Records records = consistentRecords(4);
     for (auto& s : records) s.ratioError = s.rakeError = 0.0;
-    const Sections sections = example::sectionsOf(records);
-    const Fit fit = fitEllipsoid(sections);
+    const FixedSections sections = example::sectionsOf(records);
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
     EXPECT_EQ(trials.size(), 1);
     for (int t = 0; t < trials.trialCount(); ++t) ASSERT_EQ(trials.distinctOf(t), 0);

@@ -49,14 +49,14 @@ inline std::array<Vector, 3> randomAxes(std::mt19937& random) {
 
 // A section of the given plane, axial ratio and rake (degrees), without
 // errors, converted as the driver converts the sections it reads.
-inline recio::PlaneSection<double> measured(Plane plane, double ratio, double rake) {
+inline MeasuredSection measured(Plane plane, double ratio, double rake) {
     return {plane.dip, plane.dipDirection, ratio, 0.0, rake, 0.0};
 }
 
 // Sections cut from an ellipsoid, and the true short semi-axis of each.
 struct CutData {
-    Sections sections;
-    SectionArray shortSemiAxis{};
+    FixedSections sections;
+    SectionArray<fixedCapacity> shortSemiAxis{};
 };
 
 // Cuts every plane from x'Qx = 1; with `sixDecimals` the ratio and rake are

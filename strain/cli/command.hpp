@@ -8,7 +8,6 @@
 
 namespace CLI {
 class App;
-class Validator;
 }
 
 namespace strain {
@@ -27,12 +26,6 @@ void addFitCommand(CLI::App& app, CommandAction& action);    // strain fit
 void addCheckCommand(CLI::App& app, CommandAction& action);  // strain check
 void addCutCommand(CLI::App& app, CommandAction& action);    // strain cut
 void addPlotCommand(CLI::App& app, CommandAction& action);   // strain plot ...
-
-// The check of a --seed value: a whole number that fits 64 bits unsigned.
-CLI::Validator seedValidator();
-
-// The check of a decimal option from `low` to `high`, both included.
-CLI::Validator decimalRange(double low, double high);
 
 // Parses the command line and runs the subcommand it names.
 int run(int argc, char** argv);

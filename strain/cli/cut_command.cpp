@@ -14,6 +14,7 @@
 
 #include "recio/sectional_data.hpp"
 #include "strain/cli/command.hpp"
+#include "strain/estimates/option_checks.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace strain {
@@ -176,29 +177,6 @@ int writeOutput(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
-
-CLI::Validator seedValidator() {
-    return CLI::Validator(
-        [](const std::string& text) {
-            std::uint64_t seed = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, seed);
-            const bool whole = !text.empty() && text[0] != '-' && error == std::errc{} && stop == end;
-            return whole ? std::string() : std::string("the seed is a whole number from 0 to 2^64 - 1");
-        },
-        "");
-}
-
-CLI::Validator decimalRange(double low, double high) {
-    return CLI::Validator(
-        [low, high](const std::string& text) {
-            double value = 0.0;
-            return CLI::detail::lexical_cast(text, value) && value >= low && value <= high
-                       ? std::string()
-                       : fmt::format("{} is not a number from {:g} to {:g}", text, low, high);
-        },
-        "");
-}
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
     auto* cut = app.add_subcommand("cut", "Cut synthetic sections from a known ellipsoid.");

@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "core/work_pool.hpp"
-#include "strain/model/analysis.hpp"
 #include "strain/cli/command.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
 #include "strain/model/printable.hpp"
-#include "strain/output/report.hpp"
+#include "strain/output/formats.hpp"
 
 namespace strain {
 
@@ -38,11 +38,13 @@ const std::map<std::string, Delimiter> delimiters = {{"auto", Delimiter::automat
                                                      {"semicolon", Delimiter::semicolon},
                                                      {"tab", Delimiter::tab}};
 
-const std::map<std::string, ErrorMethod> errorMethods = {
-    {"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}, {"monte-carlo", ErrorMethod::monteCarlo}};
-
-const std::map<std::string, OutputFormat> outputFormats = {
-    {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
+struct FitOptions {
+    std::vector<std::string> files;  // "-" is standard input
+    ReadOptions input;
+    ErrorChoice errors;
+    const ReportFormat* format = &reportFormats().front();
+    std::string output;  // empty or "-": standard output
+};
 
 // An option whose value is one of the names of `choices` (in any case);
 // `target` gets the choice named.
@@ -57,7 +59,7 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
     }
     return command
         .add_option_function<std::string>(
-            name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
+            name, [&target, choices](const std::string& value) { target = choices.at(value); }, description)
         ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
         ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
 }
@@ -135,9 +137,9 @@ int runFit(const FitOptions& options) {
     std::vector<FileResults> files;
     {
         const ProgressLine progress(dataSetCount(reads), done);
-        files = analyseFiles(std::move(reads), options.analysis, pool, done);
+        files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
     }
-    const FitReport run = fitReport(files, options.format, options.analysis.errors);
+    const FitReport run = fitReport(files, *options.format, options.errors.chosen);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
     std::FILE* out = outputFile ? outputFile.get() : stdout;
     std::fwrite(run.output.data(), 1, run.output.size(), out);
@@ -147,37 +149,6 @@ int runFit(const FitOptions& options) {
         return exitBadInput;
     }
     return run.exitStatus;
-}
-
-// The most samples one estimate may draw: every sample's axes and shape are
-// kept until its cones and intervals are read off (about 150 bytes each),
-// and a million already takes seconds for a data set of 20 sections.
-constexpr std::size_t maxSamples = 1'000'000;
-
-// The options of --errors monte-carlo.
-void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
-    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
-        ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
-        ->option_text("N  (default 1000)");
-    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
-        ->check(seedValidator())
-        ->option_text("S  (default 1)");
-    fit.add_option("--confidence", options.confidence,
-                   "Monte Carlo: the fraction of the samples that the cones and intervals hold")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double p = 0.0;
-                return CLI::detail::lexical_cast(text, p) && p > 0.0 && p < 1.0
-                           ? std::string()
-                           : std::string("the confidence is a fraction above 0 and below 1");
-            },
-            ""))
-        ->option_text("P  (default 0.95)");
-    fit.add_option("--attitude-error", options.attitudeError,
-                   "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
-                   "standard deviation (0 to 90)")
-        ->check(decimalRange(0.0, 90.0))
-        ->option_text("DEGREES");
 }
 
 // Problems (errors) make the exit status 1, warnings do not, as in strain fit.
@@ -229,16 +200,31 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOpti
                      "0.00008), as the file format defines; without this option such a value is refused");
 }
 
-void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
-    addChoice(command, "--errors", analysis.errors, errorMethods,
-              "Error estimates: none; trials (each rake and ratio moved by its stated error, as sectfit does); or "
-              "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)");
-    addMonteCarloOptions(command, analysis.monteCarlo);
+ErrorChoice::ErrorChoice() : methods(makeErrorMethods()) {}
+
+void addErrorOptions(CLI::App& command, ErrorChoice& errors) {
+    std::map<std::string, const ErrorMethod*> choices = {{"none", nullptr}};
+    std::string help = "Error estimates: none";
+    std::vector<std::pair<const ErrorMethod*, std::vector<CLI::Option*>>> options;
+    for (const std::unique_ptr<ErrorMethod>& method : errors.methods) {
+        choices.emplace(std::string(method->name()), method.get());
+        help += fmt::format("; {}{} ({})", &method == &errors.methods.back() ? "or " : "", method->name(),
+                            method->description());
+    }
+    addChoice(command, "--errors", errors.chosen, choices, help);
+    for (const std::unique_ptr<ErrorMethod>& method : errors.methods) {
+        options.emplace_back(method.get(), method->addOptions(command));
+    }
     // Once the command is parsed, when --errors is known.
-    command.parse_complete_callback([&command, &analysis] {
-        if (analysis.errors == ErrorMethod::monteCarlo) return;
-        for (const char* name : {"--samples", "--seed", "--confidence", "--attitude-error"}) {
-            if (command.count(name) > 0) throw CLI::ValidationError(name, "is an option of --errors monte-carlo");
+    command.parse_complete_callback([&command, &errors, options] {
+        for (const auto& [method, list] : options) {
+            if (method == errors.chosen) continue;
+            for (const CLI::Option* option : list) {
+                if (command.count(option->get_name()) > 0) {
+                    throw CLI::ValidationError(option->get_name(),
+                                               fmt::format("is an option of --errors {}", method->name()));
+                }
+            }
         }
     });
 }
@@ -247,8 +233,10 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    addErrorOptions(*fit, options->analysis);
-    addChoice(*fit, "--format", options->format, outputFormats, "Output format");
+    addErrorOptions(*fit, options->errors);
+    std::map<std::string, const ReportFormat*> formats;
+    for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
+    addChoice(*fit, "--format", options->format, formats, "Output format");
     fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
         ->option_text("FILE");
     fit->callback([&action, options] { action = [options] { return runFit(*options); }; });

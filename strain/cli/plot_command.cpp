@@ -18,6 +18,7 @@
 
 #include "core/work_pool.hpp"
 #include "strain/cli/command.hpp"
+#include "strain/estimates/option_checks.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
 #include "strain/plot/render.hpp"
@@ -34,7 +35,7 @@ enum class PlotFormat { svg, png, pdf };
 struct PlotOptions {
     std::vector<std::string> files;
     ReadOptions input;
-    AnalysisOptions analysis;
+    ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     double dotsPerInch = 150.0;
     std::string set = "1";  // stereonet: the data set of the file, by its label or number
@@ -158,7 +159,7 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         fileFailed = fileFailed || p.severity == Severity::error;
     }
     std::atomic<std::size_t> done{0};
-    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.analysis, pool, done);
+    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
     std::vector<DataSetResult> results;
@@ -188,7 +189,7 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
     auto* command = plot.add_subcommand(name, description);
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
-    addErrorOptions(*command, options->analysis);
+    addErrorOptions(*command, options->errors);
     command
         ->add_option("-o,--output", options->output,
                      "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")

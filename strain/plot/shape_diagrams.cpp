@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 #include <set>
-#include <variant>
 #include <vector>
 
 #include "strain/plot/figure.hpp"
@@ -24,23 +23,14 @@ using figure::degree;
 constexpr double pointSize = 7.0;
 constexpr double capWidth = 4.0;  // of an error bar's end
 
-const ShapeIntervals* intervalsOf(const ErrorEstimate& errors) {
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&errors)) {
-        return &mc->intervals;
-    }
-    if (const auto* trials = std::get_if<TrialErrors>(&errors)) {
-        return &trials->shapeRanges;
-    }
-    return nullptr;
+const ShapeIntervals* intervalsOf(const std::optional<ErrorEstimate>& errors) {
+    return errors ? &errors->view.intervals : nullptr;
 }
 
 std::string errorsNote(std::span<const DataSetResult> results) {
     for (const DataSetResult& r : results) {
-        if (const auto* mc = std::get_if<MonteCarloErrors>(&r.errors)) {
-            return fmt::format("; bars: {:g} % Monte Carlo intervals", 100.0 * mc->confidence);
-        }
-        if (std::holds_alternative<TrialErrors>(r.errors)) {
-            return "; bars: ranges of the trials";
+        if (r.errors) {
+            return "; bars: " + r.errors->words.bars;
         }
     }
     return "";

@@ -223,15 +223,11 @@ struct Cones {
     double confidence = 0.0;
 };
 
-std::optional<Cones> conesOf(const ErrorEstimate& errors) {
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&errors)) {
-        return Cones{mc->cones, "confidence-cone",
-                     fmt::format("{:g} % confidence cone", 100.0 * mc->confidence), mc->confidence};
+std::optional<Cones> conesOf(const std::optional<ErrorEstimate>& errors) {
+    if (!errors) {
+        return std::nullopt;
     }
-    if (const auto* trials = std::get_if<TrialErrors>(&errors)) {
-        return Cones{trials->largestAxisAngle, "trial-cone", "largest trial deviation", 0.0};
-    }
-    return std::nullopt;
+    return Cones{errors->view.cones, errors->words.coneClass, errors->words.coneLegend, errors->view.level.value_or(0.0)};
 }
 
 // The legend: the data in the first column, the fitted axes and their
@@ -291,8 +287,8 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     const std::string title = fmt::format("{}, data set {}", figure::shownName(result.input.file), result.input.set);
     std::string subtitle =
         fmt::format("Equal-area, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&result.errors)) {
-        subtitle += fmt::format("; {} Monte Carlo samples", mc->samples);
+    if (result.errors && !result.errors->words.sampleNote.empty()) {
+        subtitle += "; " + result.errors->words.sampleNote;
     }
     svg::Document doc = figure::page(height, title, subtitle);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "strain/estimates/monte_carlo.hpp"
 #include "strain/model/geometry.hpp"
 #include "strain/model/results.hpp"
 
@@ -64,7 +65,7 @@ inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::str
 
 // Monte Carlo errors with the given cones and intervals of +-10 % around
 // the shape values.
-inline MonteCarloErrors monteCarloAround(const DataSetResult& r, std::array<double, 3> cones) {
+inline ErrorEstimate monteCarloAround(const DataSetResult& r, std::array<double, 3> cones) {
     MonteCarloErrors mc;
     mc.samples = 1000;
     mc.seed = 1;
@@ -77,7 +78,7 @@ inline MonteCarloErrors monteCarloAround(const DataSetResult& r, std::array<doub
     if (r.shape.lode) {
         mc.intervals.lode = Interval{*r.shape.lode - 0.2, *r.shape.lode + 0.2};
     }
-    return mc;
+    return monteCarloEstimate(mc);
 }
 
 }  // namespace strain::fixtures

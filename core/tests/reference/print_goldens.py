@@ -354,9 +354,9 @@ struct Section {{
 struct DataSetGolden {{
     const char* name;
     int sectionCount;
-    std::array<Section, maxSections> sections;
+    std::array<Section, fixedCapacity> sections;
     Tensor tensor;
-    std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
+    std::array<std::array<double, parameterCount>, equationCapacity<fixedCapacity>> solutionColumns;
     std::array<double, 3> axisLength;
     std::array<std::array<double, 3>, 3> directionCosine;
     double strike, dip, rake;
@@ -367,7 +367,7 @@ struct DataSetGolden {{
 struct SvdGolden {{
     const char* name;
     int n, m;
-    std::array<std::array<double, maxEquations>, parameterCount> a, u;
+    std::array<std::array<double, equationCapacity<fixedCapacity>>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
 }};
