@@ -175,20 +175,28 @@ public:
 
 void pump(ByteSource& source, std::size_t blockBytes, Consumer& consumer) {
     blockBytes = std::max<std::size_t>(blockBytes, 1);
-    std::string buffer;
+    // Not initialised: a small file touches only the first pages of a block.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
     std::size_t size = 0;
     bool atEnd = false;
     for (;;) {
         const std::size_t wanted = size + blockBytes;
-        if (buffer.size() < wanted) buffer.resize(std::max(wanted, buffer.size() * 2));
+        if (capacity < wanted) {
+            const std::size_t grown = std::max(wanted, capacity * 2);
+            std::unique_ptr<char[]> larger(new char[grown]);
+            if (size > 0) std::memcpy(larger.get(), buffer.get(), size);
+            buffer = std::move(larger);
+            capacity = grown;
+        }
         while (!atEnd && size < wanted) {
-            const std::size_t n = source.read(std::span<char>(buffer.data() + size, wanted - size));
+            const std::size_t n = source.read(std::span<char>(buffer.get() + size, wanted - size));
             size += n;
             atEnd = n == 0;
         }
-        const std::size_t used = consumer.consume(std::string_view(buffer.data(), size), atEnd);
+        const std::size_t used = consumer.consume(std::string_view(buffer.get(), size), atEnd);
         if (used == stopReading || atEnd) return;
-        std::memmove(buffer.data(), buffer.data() + used, size - used);
+        std::memmove(buffer.get(), buffer.get() + used, size - used);
         size -= used;
     }
 }
