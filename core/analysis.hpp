@@ -2,25 +2,30 @@
 // ellipsoid that best explains them, its principal axes and attitude, and
 // the error ranges that the measurement errors give them.
 //
-//     const Sections sections(readSections);            // count, values, angles
-//     const Fit fit = fitEllipsoid(sections);           // tensor, solutionMatrix
-//     const Axes axes = principalAxes(fit.tensor);      // lengths, directions, angles
+//     const FixedSections sections(measured);         // values and angles in radians
+//     const auto fit = fitEllipsoid(sections);        // tensor, solutionMatrix
+//     const Axes axes = principalAxes(fit.tensor);    // lengths, directions, angles
 //     const ErrorRanges errors = propagateErrors(sections, fit, axes);
 //
 // or all three at once with analyseDataSet. Every routine takes the values
-// it needs and returns its result; nothing allocates, nothing keeps state,
-// and every operation is done in a fixed order in IEEE doubles, since the
-// report prints the results to their last decimal.
+// it needs and returns its result, keeps no state, and does every operation
+// in a fixed order in IEEE doubles: the results are the same to the last
+// bit on every run, which a report printed to its last decimal relies on.
 //
-// Frame: every vector has the components east, north, vertical up. Angles
-// come in and go out in degrees, converted with the single-precision factor
-// degToRad. Indices are 0-based: section 0 is the first section of the data
-// set, axisLength[0] the length of axis 1 of the report.
+// Capacity: each routine is a template over the capacity of its sections
+// (core/capacity.hpp), instantiated for fixedCapacity (FixedSections: up to
+// 20 sections, nothing allocated) and dynamicCapacity (DynamicSections: any
+// number, on the heap). Both give the same doubles for the same sections.
 //
-// Result fields carry the names of the routines' argument tables; where a
-// table counts from 1, the index here is one less (axisLength(1) is
-// axisLength[0], directionCosine(k, c) is directionCosine(k - 1, c - 1),
-// errorPlus(3) is errorPlus[ErrorRanges::strike]).
+// Frame and units: every vector has the components east, north, vertical
+// up. Angles come in and go out in degrees; the fit converts them with the
+// single-precision factor degToRad (core/angles.hpp). Lengths are relative:
+// the fitted ellipsoid is scaled so that the short semi-axis of section 0 is
+// 1, and the axis lengths so that axis 3 is 1.
+//
+// Indices are 0-based throughout: section i is sections[i], axis k + 1 is
+// axisLength[k] and row k of directionCosine, and the five error ranges are
+// indexed by the names in ErrorRanges.
 #pragma once
 
 #include <array>

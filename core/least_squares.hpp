@@ -1,4 +1,8 @@
-// The fit equations and their least-squares solution.
+// The fit equations and their least-squares solution. Two equations per
+// section, in the six coefficients of the tensor (core/analysis.hpp), every
+// right-hand side 1: a point on the ellipsoid x'Qx = 1 at the end of each
+// semi-axis of the section's ellipse, in east, north, up, sized relative to
+// the short semi-axis of section 0.
 #pragma once
 
 #include <array>

@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "core/capacity.hpp"
+#include "core/vectors.hpp"
 
 namespace core {
-
-// A vector of three components east, north, vertical up.
-using Vector3 = std::array<double, 3>;
 
 template <int MaxRows, int MaxCols>
 class Matrix {

@@ -16,7 +16,7 @@
 #include "core/jacobi_thresholds.hpp"
 #include "core/least_squares.hpp"
 #include "core/principal_axes.hpp"
-#include "core/row_vectors.hpp"
+#include "core/vectors.hpp"
 
 namespace core {
 namespace {
@@ -40,7 +40,7 @@ template <int Capacity>
 Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
     Matrix3 turned = trial;
     for (const int row : {0, 2}) {
-        if (rowDot(trial.row(row), reported.row(row)) < 0.0) {
+        if (dot(trial.row(row), reported.row(row)) < 0.0) {
             for (int c = 0; c < 3; ++c) turned(row, c) = -trial(row, c);
         }
     }

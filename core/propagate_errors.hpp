@@ -14,6 +14,8 @@ namespace core {
 // that directions are compared modulo 180. The bounds are inclusive: 90
 // becomes -90 and -90 becomes 90. Differences of strikes in (-180, 180] and
 // of dips and rakes in [0, 180] always land in [-90, 90]; NaN stays NaN.
+// Not axialDifference of core/angles.hpp: sectfit's printed ranges keep
+// these bounds (90 to -90) and this one subtraction.
 [[nodiscard]] constexpr double reduceAngleDifference(double difference) {
     if (difference >= 90.0) {
         return difference <= 270.0 ? difference - 180.0 : difference - 360.0;
@@ -26,7 +28,7 @@ namespace core {
 
 // A trial's direction cosines (rows = axes 1 to 3) compared with the
 // reported ones as axes, not as signed vectors: row 0 (the long axis) and
-// row 2 (the pole) are each negated when rowDot with the same row of
+// row 2 (the pole) are each negated when dot with the same row of
 // `reported` is below 0; row 1 is returned as it is. Reversing the long axis
 // turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
 // which reduceAngleDifference does not undo.

@@ -1,4 +1,7 @@
-// The size of every section relative to the first.
+// The size of every section relative to the first: the short semi-axis of
+// section i over that of section 0, from the radius both ellipses have along
+// the line in which their planes cut each other. Angles in radians, as
+// SectionAngles holds them.
 #pragma once
 
 #include <cmath>

@@ -8,14 +8,11 @@
 #include <cstddef>
 #include <span>
 
+#include "core/angles.hpp"
 #include "core/capacity.hpp"
 #include "core/measured_section.hpp"
 
 namespace core {
-
-// pi/180 rounded to single precision, held as a double. Degrees become
-// radians by multiplying with it and radians degrees by dividing by it.
-inline constexpr double degToRad = 0.01745329238474369;
 
 // The angles of one section in the form the fit takes them, in radians.
 struct SectionAngles {

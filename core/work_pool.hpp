@@ -1,9 +1,8 @@
-#pragma once
-
 // A persistent pool of worker threads that shares the indices of a loop among
 // them. The threads are started once and wait between loops, so a loop of a
 // few hundred microseconds of work does not pay for starting and joining
 // threads.
+#pragma once
 
 #include <atomic>
 #include <cstdint>

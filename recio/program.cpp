@@ -81,8 +81,9 @@ int printUsage(const ProgramInfo& info) {
 void stopProgram() { stopProgram(0); }
 
 void stopProgram(int exitStatus) {
+    // The files first: a close that fails is reported in place of the stop.
+    closeConnectedUnits();
     writeRecord(consoleUnit, " Stop - Program terminated.");
-    closeAllUnits();
     throw ProgramStop{exitStatus};
 }
 
@@ -95,6 +96,7 @@ int runProgram(core::FunctionRef<void()> mainProcedure, std::string_view program
     try {
         try {
             mainProcedure();
+            closeConnectedUnits();
         } catch (const ProgramStop& stop) {
             status = stop.exitStatus;
         }

@@ -16,8 +16,10 @@ struct ProgramStop {
     int exitStatus = 0;
 };
 
-// Emits the owed console line break, writes "Stop - Program terminated.",
-// closes all units and ends the program with status 0 (throws ProgramStop).
+// Closes all units (a close that fails is reported as any write failure,
+// in place of the stop text), emits the owed console line break, writes
+// "Stop - Program terminated." and ends the program with status 0 (throws
+// ProgramStop).
 [[noreturn]] void stopProgram();
 // The same stop, ending with the given exit status: a run refused by the
 // program itself is not reported as a success.

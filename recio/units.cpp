@@ -267,6 +267,12 @@ void closeUnit(int unit) {
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw systemFailure(SystemRequest::write, errno, name);
 }
 
+void closeConnectedUnits() {
+    for (int unit = 1; unit < static_cast<int>(fileUnits.size()); ++unit) {
+        if (fileUnits[static_cast<std::size_t>(unit)].connected) closeUnit(unit);
+    }
+}
+
 void closeAllUnits() noexcept {
     for (std::size_t i = 1; i < fileUnits.size(); ++i) closeFile(fileUnits[i]);
 }

@@ -62,6 +62,9 @@ void openUnit(int unit, std::string_view fileName, OpenMode mode);
 void connectUnit(int unit, std::string_view fileName, FileHandle file);
 // Writes out what is pending, closes the file and disconnects the unit.
 void closeUnit(int unit);
+// Closes every connected file unit as closeUnit does: a close that the
+// system refuses (a write it could only report then) is a failure.
+void closeConnectedUnits();
 // Closes every connected file unit; used at program end, however it ends.
 void closeAllUnits() noexcept;
 

@@ -85,8 +85,8 @@ TEST(FitEllipsoid, ExactSectionsGiveTheScaledQuadric) {
     };
     std::vector<Plane> withCircle{circular};
     withCircle.insert(withCircle.end(), others.begin(), others.end());
-    const std::array<Case, 2> cases{{{"Triaxial", known::quadricOf({3.1, 1.8, 1.2}, axes), others},
-                                     {"CircleFirst", known::quadricOf({2.0, 1.0, 1.0}, axes), withCircle}}};
+    const std::array<Case, 2> cases{{{"Triaxial", known::quadricOfAxes({3.1, 1.8, 1.2}, axes), others},
+                                     {"CircleFirst", known::quadricOfAxes({2.0, 1.0, 1.0}, axes), withCircle}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const known::CutData data = known::cutData(c.q, c.planes, false);
@@ -203,7 +203,7 @@ TEST_P(FitEllipsoidRandom, RecoversAxesToTheRoundingOfTheData) {
     const double longest = mid * (1.3 + 0.7 * unit(random));
     const std::array<Vector, 3> axes = known::randomAxes(random);
     // Semi-axes along axes[0] (long), axes[1] (intermediate), axes[2] (short).
-    const Matrix3 q = known::quadricOf({longest, mid, 1.0}, axes);
+    const Matrix3 q = known::quadricOfAxes({longest, mid, 1.0}, axes);
     std::vector<Plane> planes;
     for (int i = 0; i < count; ++i) {
         const double dipDirection = std::fmod(360.0 * (i + unit(random)) / count + 17.0, 360.0);

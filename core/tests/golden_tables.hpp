@@ -164,8 +164,8 @@ inline const DataSetGolden squareSystemOfThreePlanes{
 };
 
 // Four measured sections with errors. The squares of the long axis' components
-// sum to exactly 1.0 only in the written order, so a length summed in another
-// order changes the rake.
+// sum to exactly 1.0 only in the program's order, so a length summed in
+// another order changes the rake.
 // Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden fourMeasuredPlanes{
     "fourMeasuredPlanes",

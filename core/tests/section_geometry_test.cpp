@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(DipOfJ, IntersectionAngleSameDipDirection,
 
 TEST(RelativeScales, SectionsOfOneEllipsoidGetTheirTrueSizes) {
     std::mt19937 random(7U);
-    const Matrix3 q = known::quadricOf({2.6, 1.7, 1.0}, known::randomAxes(random));
+    const Matrix3 q = known::quadricOfAxes({2.6, 1.7, 1.0}, known::randomAxes(random));
     const std::vector<known::Plane> planes{{30.0, 40.0}, {70.0, 200.0}, {55.0, 310.0},
                                            {80.0, 120.0}, {12.0, 250.0}, {89.0, 10.0}};
     const known::CutData data = known::cutData(q, planes, false);

@@ -15,7 +15,8 @@ namespace strain {
 // Exit statuses, as shell scripts expect them.
 enum ExitStatus : int {
     exitSuccess = 0,   // everything asked for was done
-    exitBadInput = 1,  // a file or data set could not be read or analysed
+    exitBadInput = 1,     // a file or data set could not be read or analysed
+    exitWriteFailed = 1,  // the output could not be written (whole)
     exitUsage = 2,     // the command line is wrong; nothing was done
 };
 

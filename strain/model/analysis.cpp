@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/angles.hpp"
 #include "strain/model/core_fit.hpp"
 #include "strain/model/input.hpp"
 
@@ -15,14 +16,6 @@ namespace {
 
 bool allFinite(const auto& values) {
     return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
-}
-
-// A difference of axial directions reduced to (-90, 90].
-double axialDifference(double degrees) {
-    double d = std::fmod(degrees, 180.0);
-    if (d > 90.0) d -= 180.0;
-    if (d <= -90.0) d += 180.0;
-    return d;
 }
 
 std::optional<double> divided(double residual, double error) {
@@ -46,10 +39,6 @@ std::string notAnalysedReason(const InputDataSet& set) {
 }
 
 }  // namespace
-
-Matrix3x3 quadricOf(const std::array<double, 6>& t) {
-    return {{{t[0], t[3] / 2.0, t[4] / 2.0}, {t[3] / 2.0, t[1], t[5] / 2.0}, {t[4] / 2.0, t[5] / 2.0, t[2]}}};
-}
 
 bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions) {
     return std::all_of(directions.begin(), directions.end(), [&q](const Vector3& v) {
@@ -98,7 +87,7 @@ Shape shapeOf(double x, double y, double z) {
     return s;
 }
 
-DataSetResult analyseDataSet(const InputDataSet& dataSet) {
+DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path) {
     DataSetResult result;
     result.input = dataSet;
     result.reason = notAnalysedReason(dataSet);
@@ -107,7 +96,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet) {
         return result;
     }
     const std::vector<Section>& sections = dataSet.sections;
-    const SectfitFit fitted = sectfitFit(sections);
+    const SectfitFit fitted = sectfitFit(sections, path);
     if (!allFinite(fitted.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";
@@ -146,7 +135,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet) {
         m.predictedRatio = predicted.ratio;
         m.predictedRake = predicted.rake;
         m.ratioResidual = s.eRatio - predicted.ratio;
-        m.rakeResidual = axialDifference(s.rake - predicted.rake);
+        m.rakeResidual = core::axialDifference(s.rake - predicted.rake);
         m.ratioNormalised = divided(m.ratioResidual, s.ratioError);
         m.rakeNormalised = divided(m.rakeResidual, s.rakeError);
         for (const std::optional<double>& d : {m.ratioNormalised, m.rakeNormalised}) {

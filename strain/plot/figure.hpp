@@ -6,16 +6,16 @@
 // at least 0.25 mm.
 #pragma once
 
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/angles.hpp"
 #include "strain/plot/svg.hpp"
 
 namespace strain::figure {
 
-inline constexpr double degree = std::numbers::pi / 180.0;
+inline constexpr double degree = core::radiansPerDegree;
 inline constexpr double millimetresPerUnit = 0.25;
 inline constexpr double pageWidth = 336.0;  // 84 mm
 inline constexpr double textSize = 10.0;    // 2.5 mm, about 7 pt

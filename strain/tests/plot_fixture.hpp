@@ -11,7 +11,7 @@
 
 namespace strain::fixtures {
 
-struct KnownEllipsoid {
+struct PlotEllipsoid {
     Vector3 lengths{3.0, 2.0, 1.0};  // X >= Y >= Z, any volume
     double dipDirection = 120.0;     // of the principal plane
     double dip = 40.0;
@@ -20,7 +20,7 @@ struct KnownEllipsoid {
 
 // `sections` planes spread over the sphere, cut from the ellipsoid; the
 // result as the analysis would report it, without errors.
-inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
+inline DataSetResult knownResult(const PlotEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
     DataSetResult r;
     r.input.file = std::move(file);
     r.input.set = set;

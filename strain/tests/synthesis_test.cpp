@@ -217,7 +217,7 @@ TEST(DataFiles, SectionalDataFileAndCsvOfTheSameValues) {
 // thousandths of a degree.
 TEST(CutDataSets, FitBackToTheEllipsoidTheyWereCutFrom) {
     struct Case {
-        KnownEllipsoid ellipsoid;
+        SourceEllipsoid ellipsoid;
         int planes;
     };
     const Case cases[] = {
