@@ -102,7 +102,7 @@ const char* severityName(strain::Severity severity) {
 // the message as strain prints it.
 py::tuple readResultToPython(ReadResult read) {
     py::list problems;
-    for (const strain::Problem& p : read.problems) {
+    for (const strain::Problem& p : strain::allProblems(read)) {
         problems.append(py::make_tuple(p.file, p.line, severityName(p.severity), p.what, strain::problemMessage(p)));
     }
     return py::make_tuple(std::move(read.dataSets), problems);
@@ -111,25 +111,49 @@ py::tuple readResultToPython(ReadResult read) {
 // ---------------------------------------------------------------------------
 // Reading.
 
-strain::InputFormat inputFormat(const std::string& name) {
-    if (name == "auto") return strain::InputFormat::automatic;
-    if (name == "sfd") return strain::InputFormat::sectional;
-    if (name == "csv") return strain::InputFormat::csv;
-    throw std::invalid_argument(fmt::format("format '{}': auto, sfd or csv expected", name));
+// The options of `strain fit --input FORMAT --delimiter DELIMITER
+// [--implied-decimals]`.
+strain::ReadOptions readOptions(const std::string& format, const std::string& delimiter, bool impliedDecimals) {
+    strain::ReadOptions options;
+    if (format == "auto") {
+        options.format = strain::InputFormat::automatic;
+    } else if (format == "sfd") {
+        options.format = strain::InputFormat::sectional;
+    } else if (format == "csv") {
+        options.format = strain::InputFormat::csv;
+    } else {
+        throw std::invalid_argument(fmt::format("format '{}': auto, sfd or csv expected", format));
+    }
+    if (delimiter == "auto") {
+        options.delimiter = strain::Delimiter::automatic;
+    } else if (delimiter == "comma") {
+        options.delimiter = strain::Delimiter::comma;
+    } else if (delimiter == "semicolon") {
+        options.delimiter = strain::Delimiter::semicolon;
+    } else if (delimiter == "tab") {
+        options.delimiter = strain::Delimiter::tab;
+    } else {
+        throw std::invalid_argument(fmt::format("delimiter '{}': auto, comma, semicolon or tab expected", delimiter));
+    }
+    options.impliedDecimals = impliedDecimals;
+    return options;
 }
 
-py::tuple readFile(const std::string& path, const std::string& format) {
-    const strain::InputFormat chosen = inputFormat(format);
+py::tuple readFile(const std::string& path, const std::string& format, const std::string& delimiter,
+                   bool impliedDecimals) {
+    const strain::ReadOptions options = readOptions(format, delimiter, impliedDecimals);
     ReadResult read;
     {
         const py::gil_scoped_release unlocked;
-        read = strain::readInput(path, chosen);
+        read = strain::readInput(path, options);
     }
     return readResultToPython(std::move(read));
 }
 
-py::tuple readText(const py::bytes& bytes, const std::string& name, const std::string& format) {
-    return readResultToPython(strain::readData(name, std::string_view(bytes), inputFormat(format)));
+py::tuple readText(const py::bytes& bytes, const std::string& name, const std::string& format,
+                   const std::string& delimiter, bool impliedDecimals) {
+    return readResultToPython(
+        strain::readData(name, std::string_view(bytes), readOptions(format, delimiter, impliedDecimals)));
 }
 
 // A CSV field: quoted when it holds a comma or a quote.
@@ -182,6 +206,7 @@ py::tuple readTable(const py::array_t<double, py::array::c_style | py::array::fo
     const auto rowOf = [](int line) { return line > 0 ? line - 1 : 0; };
     for (strain::Problem& p : read.problems) p.line = rowOf(p.line);
     for (InputDataSet& set : read.dataSets) {
+        for (strain::Problem& p : set.problems) p.line = rowOf(p.line);
         if (numbered) set.label.clear();
         set.line = rowOf(set.line);
         for (int& line : set.sectionLines) line = rowOf(line);
@@ -338,8 +363,10 @@ PYBIND11_MODULE(_native, m) {
         .def("to_dict", [](const DataSetResult& r) { return toPython(strain::toJson(r)); })
         .def("text", [](const DataSetResult& r) { return strain::textReport(r); });
 
-    m.def("read_file", &readFile, py::arg("path"), py::arg("format"));
-    m.def("read_text", &readText, py::arg("text"), py::arg("name"), py::arg("format"));
+    m.def("read_file", &readFile, py::arg("path"), py::arg("format"), py::arg("delimiter"),
+          py::arg("implied_decimals"));
+    m.def("read_text", &readText, py::arg("text"), py::arg("name"), py::arg("format"), py::arg("delimiter"),
+          py::arg("implied_decimals"));
     m.def("read_table", &readTable, py::arg("values"), py::arg("labels"), py::arg("name"),
           py::arg("numbered"));
 

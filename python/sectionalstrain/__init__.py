@@ -159,14 +159,24 @@ def _looks_like_csv(text: str) -> bool:
     return False
 
 
-def read(path_or_text: str | os.PathLike | bytes, format: str = "auto", as_frame: bool = False):
+def read(
+    path_or_text: str | os.PathLike | bytes,
+    format: str = "auto",
+    as_frame: bool = False,
+    delimiter: str = "auto",
+    implied_decimals: bool = False,
+):
     """Reads data sets as ``strain fit`` does.
 
     ``path_or_text`` is a file name (a ``str`` without a line end, or a
     path), or the text of a file (a ``str`` holding a line end, or
     ``bytes``). ``format`` is ``"auto"`` (a file: CSV when its name ends in
     .csv; a text: CSV when its first line names the columns), ``"sfd"`` (the
-    sectional data file) or ``"csv"``.
+    sectional data file) or ``"csv"``. ``delimiter`` (CSV: ``"auto"``, from
+    the header row, ``"comma"``, ``"semicolon"``, ``"tab"``) and
+    ``implied_decimals`` (the sectional data file: a value without a decimal
+    point carries six implied decimals) are strain's ``--delimiter`` and
+    ``--implied-decimals``.
 
     Returns the list of DataSet, or with ``as_frame`` one pandas DataFrame
     of every section with a ``set`` column. Problems after which the data
@@ -178,9 +188,10 @@ def read(path_or_text: str | os.PathLike | bytes, format: str = "auto", as_frame
         text = path_or_text if isinstance(path_or_text, bytes) else path_or_text.encode()
         if format == "auto":
             format = "csv" if _looks_like_csv(text.decode(errors="replace")) else "sfd"
-        data_sets, problems = _native.read_text(text, "<text>", format)
+        data_sets, problems = _native.read_text(text, "<text>", format, delimiter, bool(implied_decimals))
     elif isinstance(path_or_text, (str, os.PathLike)):
-        data_sets, problems = _native.read_file(os.fsdecode(path_or_text), format)
+        data_sets, problems = _native.read_file(os.fsdecode(path_or_text), format, delimiter,
+                                                bool(implied_decimals))
     else:
         raise TypeError(f"a file name or the text of a file expected, not {type(path_or_text).__name__}")
     _report(problems, stacklevel=2)

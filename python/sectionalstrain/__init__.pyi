@@ -81,10 +81,12 @@ _Errors = Literal["trials", "monte-carlo"] | None
 
 @overload
 def read(path_or_text: str | os.PathLike[str] | bytes, format: Literal["auto", "sfd", "csv"] = ...,
-         as_frame: Literal[False] = ...) -> list[DataSet]: ...
+         as_frame: Literal[False] = ..., delimiter: Literal["auto", "comma", "semicolon", "tab"] = ...,
+         implied_decimals: bool = ...) -> list[DataSet]: ...
 @overload
 def read(path_or_text: str | os.PathLike[str] | bytes, format: Literal["auto", "sfd", "csv"] = ...,
-         *, as_frame: Literal[True]) -> Any: ...
+         *, as_frame: Literal[True], delimiter: Literal["auto", "comma", "semicolon", "tab"] = ...,
+         implied_decimals: bool = ...) -> Any: ...
 
 @overload
 def fit(sections: npt.NDArray[Any] | DataSet, method: _Method = ..., errors: _Errors = ...,

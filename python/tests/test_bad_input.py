@@ -55,8 +55,8 @@ def test_an_input_error_is_a_value_error_with_its_problems():
 
 
 @pytest.mark.parametrize("value,message", [
-    (0.5, "strain: <array>:2: ratio 0.5 is below 1: long axis over short axis expected"),
-    (-0.1, "strain: <array>:2: ratio error -0.1 is below 0: an error of 0 or more expected"),
+    (0.5, "strain: <array>:2: warning: ratio 0.5 is below 1: long axis over short axis expected"),
+    (-0.1, "strain: <array>:2: warning: ratio error -0.1 is below 0: an error of 0 or more expected"),
 ])
 def test_what_strain_warns_of_is_a_warning_and_still_fitted(value, message):
     column = 2 if value > 0 else 3
