@@ -15,7 +15,8 @@ namespace strain {
 // A divided residual above this flags its section.
 inline constexpr double flagLimit = 3.0;
 
-// Analyses one data set. A data set with a read error, fewer than 3
+// Analyses one data set of any number of sections, with sectfit's doubles
+// where it has 20 or fewer. A data set with a read error, fewer than 3
 // sections, or a ratio of 0 is not analysed; `reason` says why.
 [[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet);
 

@@ -146,14 +146,11 @@ void checkValues(const Section& s, int line, Reporter& report, InputDataSet& set
 }
 
 void checkSectionCount(InputDataSet& set, std::string_view name, std::size_t count, Reporter& report) {
-    std::string reason;
-    if (count < static_cast<std::size_t>(minSections)) {
-        reason = fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
-    } else if (count > static_cast<std::size_t>(maxSections)) {
-        reason = fmt::format("{} sections: at most {} can be analysed", count, maxSections);
-    } else {
+    if (count >= static_cast<std::size_t>(minSections)) {
         return;
     }
+    const std::string reason =
+        fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
     report.refuse(set, set.line, fmt::format("{} has {}", name, reason), reason);
 }
 

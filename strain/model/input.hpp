@@ -24,9 +24,9 @@
 
 namespace strain {
 
-// The fewest and the most sections a data set may have to be analysed.
+// The fewest sections a data set may have to be analysed. There is no
+// most: the sectional data file's count holds up to 999, CSV any number.
 inline constexpr int minSections = 3;
-inline constexpr int maxSections = 20;
 
 enum class Severity {
     warning,  // reported; the data set is still analysed
