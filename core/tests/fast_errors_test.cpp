@@ -27,29 +27,7 @@ using Records = std::vector<MeasuredSection>;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// Planes in every orientation, ratios from 1 to 5, errors up to a third of
-// the ratio and 15 degrees.
-Records randomRecords(std::mt19937_64& random, int count) {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Records records;
-    for (int k = 0; k < count; ++k) {
-        const double ratio = 1.0 + 4.0 * unit(random);
-        records.push_back({90.0 * unit(random), 360.0 * unit(random), ratio, ratio / 3.0 * unit(random),
-                           180.0 * unit(random), 15.0 * unit(random)});
-    }
-    return records;
-}
-
-// Consistent sections of the example ellipsoid with 5 % ratio errors and
-// rake errors of 5 degrees.
-Records consistentRecords(int count) {
-    Records records = example::manyPlanesDataSet(count);
-    for (auto& r : records) {
-        r.ratioError = 0.05 * r.eRatio;
-        r.rakeError = 5.0;
-    }
-    return records;
-}
+using example::randomDataSet;
 
 // The fast fit that the Monte Carlo estimate runs thousands of times per
 // data set: on many random data sets, including too few sections, circles
@@ -59,7 +37,7 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
     std::mt19937_64 random(1223);
     for (int k = 0; k < 3000; ++k) {
         const int count = 1 + k % fixedCapacity;
-        Records records = randomRecords(random, count);
+        Records records = randomDataSet(random, count);
         if (k % 7 == 0) records[0].eRatio = 1.0;
         if (k % 11 == 0) {
             for (auto& r : records) {
@@ -70,7 +48,7 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
         ASSERT_EQ(check::compareFastFit(FixedSections(records)), "") << "data set " << k;
     }
     for (int count = 3; count <= fixedCapacity; ++count) {
-        ASSERT_EQ(check::compareFastFit(FixedSections(consistentRecords(count))), "") << count;
+        ASSERT_EQ(check::compareFastFit(FixedSections(example::manyPlanesWithErrors(count))), "") << count;
     }
 }
 
@@ -79,7 +57,7 @@ TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
     WorkPool pool(3);
     for (int count = 3; count <= fixedCapacity; ++count) {
         for (int set = 0; set < 2; ++set) {
-            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomRecords(random, count)), pool);
+            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomDataSet(random, count)), pool);
             ASSERT_EQ(mismatch, "") << count << " sections, set " << set;
         }
     }
@@ -123,7 +101,7 @@ void PrintTo(const OddCase& c, std::ostream* out) { *out << c.name; }
 class FastErrorsOddData : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(FastErrorsOddData, AgreeBitForBit) {
-    Records records = consistentRecords(GetParam().count);
+    Records records = example::manyPlanesWithErrors(GetParam().count);
     GetParam().change(records);
     WorkPool pool(2);
     EXPECT_EQ(check::compareWithStepByStep(example::sectionsOf(records), pool), "");
@@ -135,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastErrorsOddData, ::testing::ValuesIn(oddCases)
 TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
     // 0 * error + (-0) is +0: the trials that move the rake by 0 times its
     // error move it to another bit pattern.
-    FixedSections sections = example::sectionsOf(consistentRecords(5));
+    FixedSections sections = example::sectionsOf(example::manyPlanesWithErrors(5));
     sections[0].rakeAngleRad = -0.0;
     sections[3].rakeAngleRad = -0.0;
     WorkPool pool(2);
@@ -148,7 +126,7 @@ TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
 
 TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
     std::mt19937_64 random(7);
-    const FixedSections sections(randomRecords(random, fixedCapacity));
+    const FixedSections sections(randomDataSet(random, fixedCapacity));
     const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const ErrorRanges expected = propagateErrors(sections, fit, axes);
@@ -162,7 +140,7 @@ TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
 
 TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
     for (const int count : {1, 3, 11, fixedCapacity}) {
-        const FixedSections sections = example::sectionsOf(consistentRecords(count));
+        const FixedSections sections = example::sectionsOf(example::manyPlanesWithErrors(count));
         const Fit<fixedCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
         EXPECT_EQ(trials.trialCount(), 8 * count * count);
@@ -171,7 +149,7 @@ TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
 }
 
 TEST(DistinctTrials, AreOneWhenNoErrorMovesAnything) {
-    Records records = consistentRecords(4);
+    Records records = example::manyPlanesWithErrors(4);
     for (auto& s : records) s.ratioError = s.rakeError = 0.0;
     const FixedSections sections = example::sectionsOf(records);
     const Fit<fixedCapacity> fit = fitEllipsoid(sections);
