@@ -2,11 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <cmath>
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,6 +13,7 @@
 
 #include "recio/sectional_data.hpp"
 #include "strain/cli/command.hpp"
+#include "strain/cli/output_file.hpp"
 #include "strain/estimates/option_checks.hpp"
 #include "strain/model/synthesis.hpp"
 
@@ -162,20 +162,6 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-int writeOutput(const std::string& path, const std::string& bytes) {
-    if (path == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return std::fflush(stdout) == 0 ? exitSuccess : exitWriteFailed;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
-        fmt::print(stderr, "strain: {}: cannot write: {}\n", path, std::strerror(errno));
-        return exitWriteFailed;
-    }
-    return exitSuccess;
-}
-
 }  // namespace
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
@@ -218,8 +204,11 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
         const bool csv = options->format == "csv" || (options->format.empty() && endsWith(options->output, ".csv"));
         const std::string output = options->output;
         action = [plan, csv, output] {
+            OutputFile file(output);
+            if (!file.open()) return exitWriteFailed;
             const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
-            return writeOutput(output, csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets));
+            return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
+                                                                                                : exitWriteFailed;
         };
     });
 }

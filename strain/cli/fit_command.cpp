@@ -8,10 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +18,7 @@
 #include "strain/cli/command.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/output_file.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
 #include "strain/output/formats.hpp"
@@ -99,66 +97,46 @@ private:
     bool finished_ = false;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Whether `output` names one of the input files (under any name): writing
-// it would destroy that input before it is read.
-bool replacesAnInput(const FitOptions& options) {
-    return std::any_of(options.files.begin(), options.files.end(), [&options](const std::string& file) {
-        std::error_code unknown;
-        return file != "-" && std::filesystem::equivalent(file, options.output, unknown);
-    });
-}
-
 int runFit(const FitOptions& options) {
-    std::unique_ptr<std::FILE, FileCloser> outputFile;
-    if (!options.output.empty() && options.output != "-") {
-        if (replacesAnInput(options)) {
-            fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
-            return exitUsage;
-        }
-        outputFile.reset(std::fopen(options.output.c_str(), "wb"));
-        if (!outputFile) {
-            fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-            return exitWriteFailed;
-        }
+    OutputFile output(options.output);
+    if (output.replacesAnInput(options.files)) {
+        fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+        return exitUsage;
     }
+    if (!output.open()) return exitWriteFailed;
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
+    const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
     std::vector<FileResults> files;
     {
-        const ProgressLine progress(dataSetCount(reads), done);
+        const ProgressLine progress(dataSets, done);
         files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
     }
     const FitReport run = fitReport(files, *options.format, options.errors.chosen);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
-    std::FILE* out = outputFile ? outputFile.get() : stdout;
-    std::fwrite(run.output.data(), 1, run.output.size(), out);
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        fmt::print(stderr, "strain: {}: cannot be written: {}\n",
-                   outputFile ? options.output : std::string("standard output"), std::strerror(errno));
-        return exitWriteFailed;
-    }
+    // Not one data set read: the run failed before it had anything to write.
+    if (dataSets == 0 && run.exitStatus != exitSuccess) return run.exitStatus;
+    if (!output.commit(run.output)) return exitWriteFailed;
     return run.exitStatus;
 }
 
 int runCheck(const std::vector<std::string>& files, InputFormat format) {
+    OutputFile output("-");
     int status = exitSuccess;
+    std::string summary;
     for (const std::string& file : files) {
         const ReadResult read = readInput(file, format);
         for (const Problem& p : read.problems) fmt::print(stderr, "{}\n", problemMessage(p));
         std::size_t sections = 0;
         for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
         const std::size_t n = read.problems.size();
-        fmt::print("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
-                   read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
-                   n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
+        summary += fmt::format("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
+                               read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
+                               n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
         if (n > 0) status = exitBadInput;
     }
-    std::fflush(stdout);
+    if (!output.commit(summary)) return exitWriteFailed;
     return status;
 }
 

@@ -1,14 +1,10 @@
 // strain plot stereonet | flinn | nadai.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -21,6 +17,7 @@
 #include "strain/estimates/option_checks.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/output_file.hpp"
 #include "strain/plot/render.hpp"
 #include "strain/plot/shape_diagrams.hpp"
 #include "strain/plot/stereonet.hpp"
@@ -61,38 +58,6 @@ std::optional<PlotFormat> formatOf(const std::string& output) {
         return PlotFormat::pdf;
     }
     return std::nullopt;
-}
-
-// Writes the whole file under a temporary name beside it, then renames it:
-// a file that cannot be written completely is never left behind. On
-// failure errno says why.
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    bool ok = true;
-    for (std::size_t written = 0; ok && written < bytes.size();) {
-        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n >= 0) {
-            written += static_cast<std::size_t>(n);
-        } else {
-            ok = errno == EINTR;
-        }
-    }
-    // mkstemp makes the file private; give it the modes of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(descriptor, 0666 & ~mask) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        errno = reason;
-    }
-    return ok;
 }
 
 void print(const std::vector<std::string>& messages) {
@@ -140,6 +105,14 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
                    options.output);
         return exitUsage;
     }
+    OutputFile output(options.output);
+    if (output.replacesAnInput(options.files)) {
+        fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+        return exitUsage;
+    }
+    if (!output.open()) {
+        return exitWriteFailed;
+    }
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
     if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set)) {
@@ -163,17 +136,7 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         return exitBadInput;
     }
     const std::string bytes = inFormat(*format, drawn(diagram, results, options), options.dotsPerInch);
-    if (options.output.empty() || options.output == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        if (std::fflush(stdout) != 0) {
-            fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
-            return exitWriteFailed;
-        }
-    } else if (!writeWhole(options.output, bytes)) {
-        fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-        return exitWriteFailed;
-    }
-    return exitSuccess;
+    return output.commit(bytes) ? exitSuccess : exitWriteFailed;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {

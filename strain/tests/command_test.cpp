@@ -165,7 +165,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
         {"warnings only", {"fit", "warnings.sfd"}, warnedReport.output, warned, 0},
         {"not an ellipsoid", {"fit", "hyperboloid.csv"}, hyper.output,
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
-        {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, csvHeader(),
+        {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
     };
     for (const Case& c : cases) expectRun(c);
@@ -249,11 +249,9 @@ TEST_F(StrainRun, JsonOutputIsValidByTheSchema) {
     const testsupport::RunResult trials =
         run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json", "example.sfd", "hyperboloid.csv"});
     EXPECT_EQ(trials.exitStatus, 1);
-    const testsupport::RunResult empty = run({"fit", "--format", "json", "-o", "empty.json", "missing.sfd"});
-    EXPECT_EQ(empty.exitStatus, 1);
     testsupport::RunOptions validator;
     validator.arguments = {SCHEMA_DIR "/validate.py", SCHEMA_DIR "/sectional-strain-1.schema.json", "none.json",
-                           "trials.json", "empty.json"};
+                           "trials.json"};
     const testsupport::RunResult validation = testsupport::runProgram("/usr/bin/python3", dir, "", validator);
     EXPECT_EQ(validation.exitStatus, 0) << validation.console << validation.errorOutput;
     EXPECT_EQ(validation.errorOutput, "");
