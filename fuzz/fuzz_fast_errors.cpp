@@ -1,9 +1,11 @@
 // Arbitrary data sets of 1 to 32 sections, odd values included (0, -0,
 // infinities, NaN, huge and tiny errors, parallel, horizontal and vertical
-// planes): the fast fit must give the fit's tensor and axes, and the fast
+// planes): the fast fit must give the fit's tensor and axes, the fast
 // error propagation the step-by-step one's differences for every trial and
-// its ten error values, bit for bit; in the fixed-capacity instance for up
-// to 20 sections and in the one on the heap for all.
+// its ten error values, bit for bit, in the fixed-capacity instance for up
+// to 20 sections and in the one on the heap for all; and strain fit's
+// report of the data set by the banded fit the bytes of its report by the
+// step-by-step fit.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "core/check/fast_errors_check.hpp"
+#include "strain/check/fit_paths.hpp"
+#include "strain/model/results.hpp"
 
 namespace {
 
@@ -46,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes bytes(data, size);
     const int count = 1 + bytes.next() % 32;
     core::DynamicSections sections;
+    strain::InputDataSet dataSet;
+    dataSet.file = "fuzz.sfd";
+    dataSet.set = 1;
     for (int k = 0; k < count; ++k) {
         core::MeasuredSection read;
         read.dip = bytes.value(90.0);
@@ -55,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read.rake = bytes.value(180.0);
         read.rakeError = bytes.value(20.0);
         sections.add(read);
+        dataSet.sections.push_back(read);
         // A rake angle of -0 (90 - rake never gives one): 0 * error + -0 is +0.
         if (bytes.next() == 255) sections[k].rakeAngleRad = -0.0;
     }
@@ -71,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const core::Section& s : sections) fixed.add(s);
         for (int k = 0; k < count; ++k) fixed[k].rakeAngleRad = sections[k].rakeAngleRad;
         check(fixed, "fixed capacity");
+    }
+    const std::string difference = strain::check::compareFitPaths(dataSet, nullptr, pool);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "strain fit's report by the two fits differs: %s\n", difference.c_str());
+        std::abort();
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
 #include "core/propagate_errors.hpp"
 
@@ -41,13 +42,19 @@ bool sameAxes(const std::optional<Axes>& a, const std::optional<Axes>& b) {
 template <int Capacity>
 std::string compareFastFit(const Sections<Capacity>& sections) {
     const Fit<Capacity> fit = fitEllipsoid(sections);
-    Axes axes = principalAxes(fit.tensor);
+    const Axes axes = principalAxes(fit.tensor);
     const FittedAxes fast = fitAxesFast(sections);
     if (!sameBits(fast.tensor, fit.tensor)) return "the fast fit's tensor differs";
-    axes.strike = 0.0;
-    axes.dip = 0.0;
-    axes.rake = 0.0;
-    if (!sameAxes(fast.axes, axes)) return "the fast fit's axis lengths or directions differ";
+    Axes withoutAngles = axes;
+    withoutAngles.strike = 0.0;
+    withoutAngles.dip = 0.0;
+    withoutAngles.rake = 0.0;
+    if (!sameAxes(fast.axes, withoutAngles)) return "the fast fit's axis lengths or directions differ";
+    const Orientation orientation = axisOrientation(fast.axes.directionCosine);
+    const std::array<double, 3> angles{orientation.strike, orientation.dip, orientation.rake};
+    if (!sameBits(angles, std::array<double, 3>{axes.strike, axes.dip, axes.rake})) {
+        return "the strike, dip or rake of the fast fit's axes differs";
+    }
     return {};
 }
 

@@ -20,8 +20,10 @@ template <int Capacity>
 [[nodiscard]] std::string compareWithStepByStep(const Sections<Capacity>& sections, WorkPool& pool);
 
 // fitAxesFast against fitEllipsoid and principalAxes: the tensor, the axis
-// lengths and the direction cosines (memcmp). Empty when they agree, else
-// what differed. compareWithStepByStep begins with it.
+// lengths and the direction cosines, and the strike, dip and rake that
+// axisOrientation gives the fast directions (memcmp): every value of
+// analyseDataSet without errors but the solution matrix. Empty when they
+// agree, else what differed. compareWithStepByStep begins with it.
 template <int Capacity>
 [[nodiscard]] std::string compareFastFit(const Sections<Capacity>& sections);
 

@@ -18,16 +18,27 @@
 #include "core/check/fast_errors_check.hpp"
 #include "core/jacobi_thresholds.hpp"
 #include "core/tests/example_data.hpp"
+#include "core/tests/odd_data.hpp"
 
 namespace core {
 namespace {
 
+<<<<<<< HEAD
 using Records = std::vector<MeasuredSection>;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 using example::randomDataSet;
+=======
+using odd_data::consistentRecords;
+using odd_data::inf;
+using odd_data::nan;
+using odd_data::OddCase;
+using odd_data::oddCases;
+using odd_data::randomRecords;
+using odd_data::Records;
+>>>>>>> main
 
 // The fast fit that the Monte Carlo estimate runs thousands of times per
 // data set: on many random data sets, including too few sections, circles
@@ -62,41 +73,6 @@ TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
         }
     }
 }
-
-// Odd data: each case changes a data set of consistent sections.
-struct OddCase {
-    const char* name;
-    int count;
-    void (*change)(Records&);
-};
-
-const OddCase oddCases[] = {
-    {"ZeroErrors", 6, [](Records& r) { for (auto& s : r) s.ratioError = s.rakeError = 0.0; }},
-    {"SomeZeroErrors", 6, [](Records& r) { r[0].ratioError = 0.0; r[2].rakeError = 0.0; r[4].ratioError = r[4].rakeError = 0.0; }},
-    {"NegativeErrors", 5, [](Records& r) { for (auto& s : r) { s.ratioError = -s.ratioError; s.rakeError = -7.0; } }},
-    {"InfiniteErrors", 5, [](Records& r) { r[0].ratioError = inf; r[1].rakeError = inf; r[3].ratioError = -inf; r[3].rakeError = inf; }},
-    {"NaNErrors", 5, [](Records& r) { r[0].rakeError = nan; r[2].ratioError = nan; r[4].ratioError = r[4].rakeError = nan; }},
-    {"HugeErrors", 4, [](Records& r) { r[1].ratioError = 1e300; r[2].rakeError = 1e300; }},
-    {"TrialRatioZeroInSection1", 5, [](Records& r) { r[0].ratioError = r[0].eRatio; }},
-    {"TrialRatioZeroInAnotherSection", 5, [](Records& r) { r[3].ratioError = r[3].eRatio; }},
-    {"TrialRatioZeroEverywhere", 4, [](Records& r) { for (auto& s : r) s.ratioError = s.eRatio; }},
-    {"RatioZeroInTheData", 4, [](Records& r) { r[2].eRatio = 0.0; }},
-    {"RatioZeroInSection1", 4, [](Records& r) { r[0].eRatio = 0.0; }},
-    {"Circles", 6, [](Records& r) { r[0].eRatio = 1.0; r[3].eRatio = 1.0; }},
-    {"AllCircles", 4, [](Records& r) { for (auto& s : r) s.eRatio = 1.0; }},
-    {"ParallelPlanes", 5, [](Records& r) { r[2].dip = r[0].dip; r[2].dipDirection = r[0].dipDirection; r[4].dip = r[1].dip; r[4].dipDirection = r[1].dipDirection; }},
-    {"AllParallel", 4, [](Records& r) { for (auto& s : r) { s.dip = 35.0; s.dipDirection = 120.0; } }},
-    {"HorizontalPlanes", 5, [](Records& r) { r[0].dip = 0.0; r[3].dip = 0.0; }},
-    {"VerticalPlanes", 5, [](Records& r) { r[0].dip = 90.0; r[2].dip = 90.0; r[4].dip = 90.0; }},
-    {"EqualDipDirections", 6, [](Records& r) { for (auto& s : r) s.dipDirection = 75.0; }},
-    {"RakeOf90", 4, [](Records& r) { r[0].rake = 90.0; r[1].rake = 90.0; }},
-    {"NegativeRatios", 4, [](Records& r) { r[1].eRatio = -r[1].eRatio; }},
-    {"ExactlyConsistent", 20, [](Records&) {}},
-    {"OneSection", 1, [](Records&) {}},
-    {"TwoSections", 2, [](Records&) {}},
-};
-
-void PrintTo(const OddCase& c, std::ostream* out) { *out << c.name; }
 
 class FastErrorsOddData : public ::testing::TestWithParam<OddCase> {};
 

@@ -87,7 +87,7 @@ Shape shapeOf(double x, double y, double z) {
     return s;
 }
 
-DataSetResult analyseDataSet(const InputDataSet& dataSet) {
+DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path) {
     DataSetResult result;
     result.input = dataSet;
     result.reason = notAnalysedReason(dataSet);
@@ -96,7 +96,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet) {
         return result;
     }
     const std::vector<Section>& sections = dataSet.sections;
-    const SectfitFit fitted = sectfitFit(sections);
+    const SectfitFit fitted = sectfitFit(sections, path);
     if (!allFinite(fitted.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "strain/model/core_fit.hpp"
 #include "strain/model/results.hpp"
 
 namespace strain {
@@ -16,8 +17,9 @@ namespace strain {
 inline constexpr double flagLimit = 3.0;
 
 // Analyses one data set. A data set with a read error, fewer than 3
-// sections, or a ratio of 0 is not analysed; `reason` says why.
-[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet);
+// sections, or a ratio of 0 is not analysed; `reason` says why. `path`
+// chooses how the fit is computed (the same doubles either way).
+[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path = FitPath::banded);
 
 // The parts of the analysis, for whoever works from a fit of their own.
 

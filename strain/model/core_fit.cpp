@@ -1,6 +1,7 @@
 #include "strain/model/core_fit.hpp"
 
 #include "core/analysis.hpp"
+#include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
 #include "core/least_squares.hpp"
 #include "core/principal_axes.hpp"
@@ -23,17 +24,30 @@ TrialAxes trialAxes(const core::Axes& axes) { return {axes.axisLength, rows(axes
 
 }  // namespace
 
-SectfitFit sectfitFit(std::span<const Section> sections) {
-    const CoreFit fit = core::analyseDataSet(coreSections(sections), false);
+SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
+    core::Tensor tensor{};
+    core::Axes axes;
+    if (path == FitPath::banded) {
+        // The doubles of the other way: core::check::compareFastFit.
+        const core::FittedAxes fit = core::fitAxesFast(coreSections(sections));
+        const core::Orientation orientation = core::axisOrientation(fit.axes.directionCosine);
+        tensor = fit.tensor;
+        axes = fit.axes;
+        axes.strike = orientation.strike;
+        axes.dip = orientation.dip;
+        axes.rake = orientation.rake;
+    } else {
+        const CoreFit fit = core::analyseDataSet(coreSections(sections), false);
+        tensor = fit.fit.tensor;
+        axes = fit.axes;
+    }
     SectfitFit result;
-    result.tensor = fit.fit.tensor;
-    result.legacy.relativeLengths = fit.axes.axisLength;
-    result.legacy.directionCosines = rows(fit.axes.directionCosine);
-    result.legacy.strike = fit.axes.strike;
-    result.legacy.dip = fit.axes.dip;
-    result.legacy.rake = fit.axes.rake;
-    result.legacy.errorPlus = fit.errors.errorPlus;
-    result.legacy.errorMinus = fit.errors.errorMinus;
+    result.tensor = tensor;
+    result.legacy.relativeLengths = axes.axisLength;
+    result.legacy.directionCosines = rows(axes.directionCosine);
+    result.legacy.strike = axes.strike;
+    result.legacy.dip = axes.dip;
+    result.legacy.rake = axes.rake;
     return result;
 }
 

@@ -19,12 +19,18 @@ class WorkPool;
 
 namespace strain {
 
+// How the fit and its axes are computed: the same doubles either way. The
+// banded way decides the thresholds of the decompositions mostly without
+// logarithms and forms no solution matrix, some eight times faster; the
+// step-by-step way is sectfit's own, kept to show the two agree.
+enum class FitPath { banded, stepByStep };
+
 // The fitted quadric and sectfit's values of it (error ranges 0).
 struct SectfitFit {
     std::array<double, 6> tensor{};  // Q11, Q22, Q33, 2Q12, 2Q13, 2Q23
     LegacyValues legacy;
 };
-[[nodiscard]] SectfitFit sectfitFit(std::span<const Section> sections);
+[[nodiscard]] SectfitFit sectfitFit(std::span<const Section> sections, FitPath path = FitPath::banded);
 
 // The matrix Q of x'Qx = 1 from the six coefficients Q11, Q22, Q33, 2Q12,
 // 2Q13, 2Q23: the core's quadricMatrix, by rows.
