@@ -16,6 +16,7 @@
 #include "core/fast_errors.hpp"
 #include "core/propagate_errors.hpp"
 #include "core/tests/example_data.hpp"
+#include "core/tests/odd_data.hpp"
 
 namespace core {
 namespace {
@@ -93,9 +94,9 @@ TEST(DynamicCapacity, GivesTheFixedInstancesDoublesForEveryDataSetBothHold) {
     std::mt19937_64 random(2024);
     for (int count = 1; count <= fixedCapacity; ++count) {
         for (int k = 0; k < 3; ++k) {
-            ASSERT_EQ(compareInstances(example::randomDataSet(random, count), pool), "") << count << " sections, set " << k;
+            ASSERT_EQ(compareInstances(odd_data::randomRecords(random, count), pool), "") << count << " sections, set " << k;
         }
-        ASSERT_EQ(compareInstances(example::manyPlanesWithErrors(count), pool), "") << count << " sections of the example";
+        ASSERT_EQ(compareInstances(odd_data::consistentRecords(count), pool), "") << count << " sections of the example";
     }
     ASSERT_EQ(compareInstances(example::measuredDataSet(), pool), "");
 }
@@ -107,7 +108,7 @@ class ManySections : public ::testing::TestWithParam<int> {};
 
 TEST_P(ManySections, FitTheEllipsoidTheyWereCutFrom) {
     const int count = GetParam();
-    const DynamicSections sections(example::manyPlanesWithErrors(count));
+    const DynamicSections sections(odd_data::consistentRecords(count));
     ASSERT_EQ(sections.size(), count);
     const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
     EXPECT_EQ(fit.solutionMatrix.cols(), 2 * count);
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ManySections, ::testing::Values(25, 100, 999));
 TEST(ManySections, TrialsAgreeBitForBitWithTheStepByStepOnes) {
     WorkPool pool(4);
     for (const int count : {25, 100}) {
-        const DynamicSections sections(example::manyPlanesWithErrors(count));
+        const DynamicSections sections(odd_data::consistentRecords(count));
         EXPECT_EQ(check::compareWithStepByStep(sections, pool), "") << count;
         const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials<dynamicCapacity> trials(sections, fit, principalAxes(fit.tensor));
@@ -140,7 +141,7 @@ TEST(ManySections, TrialsAgreeBitForBitWithTheStepByStepOnes) {
 // the last section, is evaluated both ways.
 TEST(ManySections, TrialsOf999SectionsAreNumberedAndAgreeWhereSampled) {
     constexpr int count = 999;
-    const DynamicSections sections(example::manyPlanesWithErrors(count));
+    const DynamicSections sections(odd_data::consistentRecords(count));
     const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const DistinctTrials<dynamicCapacity> fast(sections, fit, axes);

@@ -129,26 +129,6 @@ std::vector<Section> manyPlanesDataSet(int count) {
     return sections;
 }
 
-std::vector<Section> manyPlanesWithErrors(int count) {
-    std::vector<Section> sections = manyPlanesDataSet(count);
-    for (Section& s : sections) {
-        s.ratioError = 0.05 * s.eRatio;
-        s.rakeError = 5.0;
-    }
-    return sections;
-}
-
-std::vector<Section> randomDataSet(std::mt19937_64& random, int count) {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<Section> sections;
-    for (int k = 0; k < count; ++k) {
-        const double ratio = 1.0 + 4.0 * unit(random);
-        sections.push_back({90.0 * unit(random), 360.0 * unit(random), ratio, ratio / 3.0 * unit(random),
-                            180.0 * unit(random), 15.0 * unit(random)});
-    }
-    return sections;
-}
-
 std::string exampleDataFile() { return dataFile({exactDataSet(), measuredDataSet()}); }
 
 }  // namespace core::example

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -70,13 +69,6 @@ using Section = MeasuredSection;
 // `count` planes of increasing dip and turning dip direction, exactly
 // consistent, errors 0.
 [[nodiscard]] std::vector<Section> manyPlanesDataSet(int count);
-
-// manyPlanesDataSet with ratio errors of 5 % of the ratio and rake errors
-// of 5 degrees.
-[[nodiscard]] std::vector<Section> manyPlanesWithErrors(int count);
-// `count` random sections: planes in every orientation, ratios from 1 to 5,
-// errors up to a third of the ratio and 15 degrees.
-[[nodiscard]] std::vector<Section> randomDataSet(std::mt19937_64& random, int count);
 
 // The sections as the analysis takes them, converted as the driver converts
 // the sections it reads.

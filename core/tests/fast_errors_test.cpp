@@ -23,14 +23,6 @@
 namespace core {
 namespace {
 
-<<<<<<< HEAD
-using Records = std::vector<MeasuredSection>;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-using example::randomDataSet;
-=======
 using odd_data::consistentRecords;
 using odd_data::inf;
 using odd_data::nan;
@@ -38,7 +30,6 @@ using odd_data::OddCase;
 using odd_data::oddCases;
 using odd_data::randomRecords;
 using odd_data::Records;
->>>>>>> main
 
 // The fast fit that the Monte Carlo estimate runs thousands of times per
 // data set: on many random data sets, including too few sections, circles
@@ -48,7 +39,7 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
     std::mt19937_64 random(1223);
     for (int k = 0; k < 3000; ++k) {
         const int count = 1 + k % fixedCapacity;
-        Records records = randomDataSet(random, count);
+        Records records = randomRecords(random, count);
         if (k % 7 == 0) records[0].eRatio = 1.0;
         if (k % 11 == 0) {
             for (auto& r : records) {
@@ -59,7 +50,7 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
         ASSERT_EQ(check::compareFastFit(FixedSections(records)), "") << "data set " << k;
     }
     for (int count = 3; count <= fixedCapacity; ++count) {
-        ASSERT_EQ(check::compareFastFit(FixedSections(example::manyPlanesWithErrors(count))), "") << count;
+        ASSERT_EQ(check::compareFastFit(FixedSections(consistentRecords(count))), "") << count;
     }
 }
 
@@ -68,7 +59,7 @@ TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
     WorkPool pool(3);
     for (int count = 3; count <= fixedCapacity; ++count) {
         for (int set = 0; set < 2; ++set) {
-            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomDataSet(random, count)), pool);
+            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomRecords(random, count)), pool);
             ASSERT_EQ(mismatch, "") << count << " sections, set " << set;
         }
     }
@@ -77,7 +68,7 @@ TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
 class FastErrorsOddData : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(FastErrorsOddData, AgreeBitForBit) {
-    Records records = example::manyPlanesWithErrors(GetParam().count);
+    Records records = consistentRecords(GetParam().count);
     GetParam().change(records);
     WorkPool pool(2);
     EXPECT_EQ(check::compareWithStepByStep(example::sectionsOf(records), pool), "");
@@ -89,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastErrorsOddData, ::testing::ValuesIn(oddCases)
 TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
     // 0 * error + (-0) is +0: the trials that move the rake by 0 times its
     // error move it to another bit pattern.
-    FixedSections sections = example::sectionsOf(example::manyPlanesWithErrors(5));
+    FixedSections sections = example::sectionsOf(consistentRecords(5));
     sections[0].rakeAngleRad = -0.0;
     sections[3].rakeAngleRad = -0.0;
     WorkPool pool(2);
@@ -102,7 +93,7 @@ TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
 
 TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
     std::mt19937_64 random(7);
-    const FixedSections sections(randomDataSet(random, fixedCapacity));
+    const FixedSections sections(randomRecords(random, fixedCapacity));
     const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const ErrorRanges expected = propagateErrors(sections, fit, axes);
@@ -116,7 +107,7 @@ TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
 
 TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
     for (const int count : {1, 3, 11, fixedCapacity}) {
-        const FixedSections sections = example::sectionsOf(example::manyPlanesWithErrors(count));
+        const FixedSections sections = example::sectionsOf(consistentRecords(count));
         const Fit<fixedCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
         EXPECT_EQ(trials.trialCount(), 8 * count * count);
@@ -125,7 +116,7 @@ TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
 }
 
 TEST(DistinctTrials, AreOneWhenNoErrorMovesAnything) {
-    Records records = example::manyPlanesWithErrors(4);
+    Records records = consistentRecords(4);
     for (auto& s : records) s.ratioError = s.rakeError = 0.0;
     const FixedSections sections = example::sectionsOf(records);
     const Fit<fixedCapacity> fit = fitEllipsoid(sections);
