@@ -18,8 +18,9 @@ class App;
 
 namespace strain {
 
-// FILE... (at least one; "-" is standard input) and --input.
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format);
+// FILE... (at least one; "-" is standard input, at most once), --input and
+// the options of the readers.
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOptions& read);
 
 // --method maximum-likelihood|legacy and --default-errors ratio=F,rake=D.
 void addFitOptions(CLI::App& command, FitSettings& settings);

@@ -26,7 +26,8 @@ struct FitSettings {
     DefaultErrors defaults;
 };
 
-// Analyses one data set. A data set with a read error, fewer than 3
+// Analyses one data set of any number of sections, with sectfit's doubles
+// where it has 20 or fewer. A data set with a read error, fewer than 3
 // sections, a ratio of 0, or planes that do not determine sectfit's fit is
 // not analysed; `reason` says why. `path` chooses how sectfit's fit is
 // computed (the same doubles either way).
