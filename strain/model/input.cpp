@@ -326,14 +326,11 @@ void checkValues(Section& s, std::vector<Issue>& issues) {
 // The problem of a data set of `count` sections, if it has one; `name`
 // names the data set in the message.
 std::optional<Issue> sectionCountIssue(std::string_view name, long count) {
-    std::string reason;
-    if (count < minSections) {
-        reason = fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
-    } else if (count > maxSections) {
-        reason = fmt::format("{} sections: at most {} can be analysed", count, maxSections);
-    } else {
+    if (count >= minSections) {
         return std::nullopt;
     }
+    const std::string reason =
+        fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
     return error(fmt::format("{} has {}", name, reason), reason);
 }
 

@@ -52,9 +52,9 @@ class WorkPool;
 
 namespace strain {
 
-// The fewest and the most sections a data set may have to be analysed.
+// The fewest sections a data set may have to be analysed. There is no
+// most: the sectional data file's count holds up to 999, CSV any number.
 inline constexpr int minSections = 3;
-inline constexpr int maxSections = 20;
 
 // The longest line the readers take, in bytes without its line end; for
 // CSV, the longest record, the line breaks within its quoted fields
