@@ -9,11 +9,13 @@
 #include <limits>
 #include <numbers>
 
+#include "core/angles.hpp"
+
 namespace strain {
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+constexpr double degree = core::radiansPerDegree;
 
 // A stretch beyond exp(6) = 403 times the sphere of the same volume (so an
 // axial ratio X/Z beyond e^9 = 8103) is no rock's: the sections are not
