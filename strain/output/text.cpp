@@ -119,13 +119,8 @@ std::string textReport(const DataSetResult& r) {
         const Section& s = in.sections[i];
         const SectionMisfit& m = r.misfit[i];
         out += fmt::format("  {:>7}{:>8}{:>11}{:>10}{:>8}{:>11}{:>10}{}\n", i + 1, fixed(s.eRatio, 3),
-<<<<<<< HEAD
-                           fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), fixed(s.rake, 1),
-                           fixed(m.predictedRake, 1), fixed(m.rakeResidual, 1), flagged(m) ? "  *" : "");
-=======
                            fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), rake(s.rake),
-                           rake(m.predictedRake), fixed(m.rakeResidual, 1), m.flagged ? "  *" : "");
->>>>>>> main
+                           rake(m.predictedRake), fixed(m.rakeResidual, 1), flagged(m) ? "  *" : "");
     }
     if (std::any_of(r.misfit.begin(), r.misfit.end(), flagged)) {
         out += fmt::format("  * a part of the misfit more than {} times its standard error\n", flagLimit);
