@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,10 +38,12 @@ struct PlotOptions {
     InputFormat input = InputFormat::automatic;
     AnalysisOptions analysis;
     std::string output;  // empty or "-": the SVG on standard output
-    double dotsPerInch = 150.0;
-    int set = 1;         // stereonet: the data set of the file
-    bool grid = false;   // stereonet
+    int dotsPerInch = 300;
+    std::string set = "1";  // stereonet: the data set, by its CSV set value or its number
+    bool grid = false;      // stereonet
     bool logarithmic = false;  // Flinn
+    std::string labels = "auto";  // Flinn and Hsu-Nadai
+    std::string group = "file";
 };
 
 // The format of the file named `output`, by its extension.
@@ -60,6 +64,22 @@ std::optional<PlotFormat> formatOf(const std::string& output) {
         return PlotFormat::pdf;
     }
     return std::nullopt;
+}
+
+// The check of a whole-number option from `low` to `high`: decimal digits
+// only (no sign, no 0x, no exponent).
+CLI::Validator wholeNumberRange(int low, int high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return digits && error == std::errc{} && stop == end && value >= low && value <= high
+                       ? std::string()
+                       : fmt::format("{} is not a whole number from {} to {}", text, low, high);
+        },
+        "");
 }
 
 // Writes the whole file under a temporary name beside it, then renames it:
@@ -100,30 +120,64 @@ void print(const std::vector<std::string>& messages) {
     }
 }
 
-// Keeps only data set `set` (from 1) of the file and the problems of its
-// lines and of the file as a whole; false if the file has no such set.
-bool keepOnly(ReadResult& read, int set) {
-    const auto index = static_cast<std::size_t>(set) - 1;
-    if (index >= read.dataSets.size()) {
-        return false;
+// The data set that `set` names: the one whose CSV set value it is, else
+// the one of that number (decimal digits only).
+std::optional<std::size_t> findSet(const ReadResult& read, const std::string& set) {
+    for (std::size_t i = 0; i < read.dataSets.size(); ++i) {
+        if (!read.dataSets[i].label.empty() && read.dataSets[i].label == set) {
+            return i;
+        }
     }
-    const int begin = read.dataSets[index].line;
-    const int end = index + 1 < read.dataSets.size() ? read.dataSets[index + 1].line : std::numeric_limits<int>::max();
-    std::erase_if(read.problems, [&](const Problem& p) { return p.line != 0 && (p.line < begin || p.line >= end); });
-    read.dataSets = {read.dataSets[index]};
-    return true;
+    std::size_t number = 0;
+    const char* end = set.data() + set.size();
+    const auto [stop, error] = std::from_chars(set.data(), end, number);
+    const bool digits = !set.empty() && std::all_of(set.begin(), set.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && error == std::errc{} && stop == end && number >= 1 && number <= read.dataSets.size()) {
+        return number - 1;
+    }
+    return std::nullopt;
 }
 
-std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options) {
+// Keeps only data set `index` of the file, with its own problems and those
+// of the file as a whole: a problem on a line of another data set is that
+// data set's, wherever its lines lie in the file.
+void keepOnly(ReadResult& read, std::size_t index) {
+    const auto lineOf = [](const InputDataSet& set, int line) {
+        return line == set.line || std::find(set.sectionLines.begin(), set.sectionLines.end(), line) != set.sectionLines.end();
+    };
+    std::erase_if(read.problems, [&](const Problem& p) {
+        if (p.line == 0 || lineOf(read.dataSets[index], p.line)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < read.dataSets.size(); ++i) {
+            if (i != index && lineOf(read.dataSets[i], p.line)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    read.dataSets = {read.dataSets[index]};
+}
+
+std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options,
+                  std::size_t dataSets) {
+    ShapePlotOptions shape;
+    shape.logarithmic = options.logarithmic;
+    shape.labels = options.labels == "all" ? LabelMode::all : options.labels == "none" ? LabelMode::none : LabelMode::automatic;
+    shape.group = options.group == "set" ? Grouping::set : Grouping::file;
+    shape.files = options.files;
+    shape.dataSets = dataSets;
+    StereonetOptions stereonet;
+    stereonet.grid = options.grid;
     switch (diagram) {
-        case Diagram::stereonet: return stereonetSvg(results.front(), {options.grid});
-        case Diagram::flinn: return flinnSvg(results, {options.logarithmic});
-        case Diagram::nadai: return nadaiSvg(results);
+        case Diagram::stereonet: return stereonetSvg(results.front(), stereonet);
+        case Diagram::flinn: return flinnSvg(results, shape);
+        case Diagram::nadai: return nadaiSvg(results, shape);
     }
     return {};
 }
 
-std::string inFormat(PlotFormat format, std::string svg, double dotsPerInch) {
+std::string inFormat(PlotFormat format, std::string svg, int dotsPerInch) {
     switch (format) {
         case PlotFormat::svg: return svg;
         case PlotFormat::png: return renderPng(svg, dotsPerInch);
@@ -141,27 +195,40 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     }
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
-    if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set)) {
-        const std::size_t count = reads.front().dataSets.size();
-        print(fitMessages({FileResults{reads.front(), {}}}).messages);
-        fmt::print(stderr, "strain: {}: there is no data set {}: the file holds {} data set{}\n", options.files.front(),
-                   options.set, count, count == 1 ? "" : "s");
-        return exitBadInput;
+    if (diagram == Diagram::stereonet) {
+        ReadResult& read = reads.front();
+        const std::optional<std::size_t> index = findSet(read, options.set);
+        if (!index) {
+            const FitReport checked = fitMessages({FileResults{read, {}}});
+            print(checked.messages);
+            const std::size_t count = read.dataSets.size();
+            if (count == 0 && checked.exitStatus != exitSuccess) {
+                fmt::print(stderr, "strain: no plot was made\n");  // the file's own message says why
+            } else {
+                fmt::print(stderr, "strain: {}: there is no data set {}: the file holds {} data set{}\n",
+                           options.files.front(), options.set, count, count == 1 ? "" : "s");
+            }
+            return exitBadInput;
+        }
+        keepOnly(read, *index);
     }
+    const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
     const std::vector<FileResults> files = analyseFiles(std::move(reads), options.analysis, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
+    // A plot shows every data set that gave an ellipsoid; the messages and
+    // the exit status tell of the others.
     std::vector<DataSetResult> results;
     for (const FileResults& file : files) {
-        results.insert(results.end(), file.results.begin(), file.results.end());
+        std::copy_if(file.results.begin(), file.results.end(), std::back_inserter(results),
+                     [](const DataSetResult& r) { return r.status == Status::analysed; });
     }
-    // A plot shows all that was asked for, or is not made.
-    if (checked.exitStatus != exitSuccess || results.empty()) {
+    if (results.empty()) {
         fmt::print(stderr, "strain: no plot was made\n");
         return exitBadInput;
     }
-    const std::string bytes = inFormat(*format, drawn(diagram, results, options), options.dotsPerInch);
+    const std::string bytes = inFormat(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
     if (options.output.empty() || options.output == "-") {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         if (std::fflush(stdout) != 0) {
@@ -172,7 +239,7 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
         return exitBadInput;
     }
-    return exitSuccess;
+    return checked.exitStatus;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
@@ -184,18 +251,27 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
         ->add_option("-o,--output", options->output,
                      "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
         ->option_text("OUT");
-    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch")
-        ->check(decimalRange(10.0, 1200.0))
-        ->option_text("N  (default 150)");
+    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch, 10 to 1200")
+        ->check(wholeNumberRange(10, 1200))
+        ->option_text("N  (default 300)");
     if (diagram == Diagram::stereonet) {
         command->get_option("FILE")
             ->expected(1)
             ->option_text("")
             ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
-        command->add_option("--set", options->set, "The data set of the file to plot, from 1")
-            ->check(CLI::Range(1, 999))
+        command->add_option("--set", options->set, "The data set of the file to plot: its CSV set value, or its number from 1")
+            ->check(CLI::Validator([](const std::string& text) { return text.empty() ? std::string("--set is empty") : std::string(); }, ""))
             ->option_text("K  (default 1)");
         command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
+    } else {
+        command->add_option("--labels", options->labels,
+                            "Label each point with its data set: auto (where a label covers nothing; the legend counts "
+                            "those left out), all, or none")
+            ->check(CLI::IsMember({"auto", "all", "none"}))
+            ->option_text("auto|all|none  (default auto)");
+        command->add_option("--group", options->group, "A colour and marker for each file, or for each data set")
+            ->check(CLI::IsMember({"file", "set"}))
+            ->option_text("file|set  (default file)");
     }
     if (diagram == Diagram::flinn) {
         command->add_flag("--log", options->logarithmic, "Logarithmic axes");

@@ -18,7 +18,8 @@ struct KnownEllipsoid {
 };
 
 // `sections` planes spread over the sphere, cut from the ellipsoid; the
-// result as the analysis would report it, without errors.
+// result as the analysis would report it, without errors (the fit predicts
+// each section as measured).
 inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
     DataSetResult r;
     r.input.file = std::move(file);
@@ -36,6 +37,10 @@ inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::str
         s.ratioError = 0.1;
         s.rakeError = 5.0;
         r.input.sections.push_back(s);
+        SectionMisfit m;
+        m.predictedRatio = c.ratio;
+        m.predictedRake = c.rake;
+        r.misfit.push_back(m);
     }
     const double volume = std::cbrt(e.lengths[0] * e.lengths[1] * e.lengths[2]);
     for (std::size_t k = 0; k < 3; ++k) {

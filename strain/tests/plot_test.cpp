@@ -54,7 +54,7 @@ std::vector<Point> numbersToPoints(const std::string& text) {
 }
 
 // The centre of a marker: a circle's centre, a square's middle, a
-// polygon's mean corner (a triangle's centroid).
+// polygon's mean corner (a triangle's centroid), a cross's middle.
 Point centreOf(const pugi::xml_node& node) {
     const std::string name = node.name();
     if (name == "circle") {
@@ -63,8 +63,9 @@ Point centreOf(const pugi::xml_node& node) {
     if (name == "rect") {
         return {attribute(node, "x") + attribute(node, "width") / 2.0, attribute(node, "y") + attribute(node, "height") / 2.0};
     }
-    EXPECT_EQ(name, "polygon");
-    const std::vector<Point> corners = numbersToPoints(node.attribute("points").value());
+    // A polygon's corners, a cross's ends.
+    EXPECT_TRUE(name == "polygon" || name == "path") << name;
+    const std::vector<Point> corners = numbersToPoints(node.attribute(name == "path" ? "d" : "points").value());
     Point sum;
     for (const Point& c : corners) {
         sum.x += c.x / static_cast<double>(corners.size());
@@ -74,6 +75,18 @@ Point centreOf(const pugi::xml_node& node) {
 }
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+StereonetOptions withGrid(bool grid) {
+    StereonetOptions options;
+    options.grid = grid;
+    return options;
+}
+
+ShapePlotOptions logarithmic(bool log = true) {
+    ShapePlotOptions options;
+    options.logarithmic = log;
+    return options;
+}
 
 double distanceToPolyline(Point p, const std::vector<Point>& line) {
     double least = INFINITY;
@@ -128,7 +141,7 @@ DataSetResult horizontalX() {
 TEST(Stereonet, EveryDatumLiesWhereTheProjectionOfItsOwnValuesPutsIt) {
     for (const DataSetResult& result : {fixtures::knownResult({}, 5), twentySections(), horizontalX()}) {
         for (const bool grid : {false, true}) {
-            const pugi::xml_document doc = parse(stereonetSvg(result, {grid}));
+            const pugi::xml_document doc = parse(stereonetSvg(result, withGrid(grid)));
             const Net net(doc);
             std::size_t markers = 0;
             for (const char* group : {"poles", "long-axes", "principal-axes"}) {
@@ -224,7 +237,7 @@ TEST(Stereonet, AConesPointsLieAtItsHalfAngleFromItsAxis) {
 }
 
 TEST(Stereonet, NamedGroupsForAVectorEditor) {
-    const pugi::xml_document withCones = parse(stereonetSvg(twentySections(), {true}));
+    const pugi::xml_document withCones = parse(stereonetSvg(twentySections(), withGrid(true)));
     for (const char* id : {"net", "grid", "section-planes", "poles", "long-axes", "principal-axes", "principal-plane", "cones",
                            "legend", "title"}) {
         EXPECT_TRUE(withCones.select_node(fmt::format("//g[@id='{}']", id).c_str())) << id;
@@ -296,9 +309,9 @@ double alongTicks(const pugi::xml_document& doc, const char* axis, const char* v
 
 TEST(ShapeDiagrams, FlinnPointsLieAtTheirRatiosOnTheAxes) {
     const std::vector<DataSetResult> results = shapes();
-    for (const bool logarithmic : {false, true}) {
-        const pugi::xml_document doc = parse(flinnSvg(results, {logarithmic}));
-        const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/circle");
+    for (const bool log : {false, true}) {
+        const pugi::xml_document doc = parse(flinnSvg(results, logarithmic(log)));
+        const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
         ASSERT_EQ(points.size(), results.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             const pugi::xml_node node = points[i].node();
@@ -307,18 +320,19 @@ TEST(ShapeDiagrams, FlinnPointsLieAtTheirRatiosOnTheAxes) {
             EXPECT_EQ(std::string(node.attribute("data-file").value()), results[i].input.file);
             EXPECT_EQ(attribute(node, "data-set"), results[i].input.set);
             const Point at = centreOf(node);
-            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", attribute(node, "data-ryz"), logarithmic), tenthOfAUnit);
-            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", attribute(node, "data-rxy"), logarithmic), tenthOfAUnit);
+            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", attribute(node, "data-ryz"), log), tenthOfAUnit);
+            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", attribute(node, "data-rxy"), log), tenthOfAUnit);
         }
         // The line k = 1 is the diagonal from (1, 1).
         const pugi::xml_node k1 = doc.select_node("//*[@id='k-equals-1']").node();
-        EXPECT_NEAR(attribute(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, logarithmic), tenthOfAUnit);
-        EXPECT_NEAR(attribute(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, logarithmic), tenthOfAUnit);
+        EXPECT_NEAR(attribute(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, log), tenthOfAUnit);
+        EXPECT_NEAR(attribute(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, log), tenthOfAUnit);
         EXPECT_NEAR(attribute(k1, "x2") - attribute(k1, "x1"), attribute(k1, "y1") - attribute(k1, "y2"), tenthOfAUnit);
-        // Labels file:set, one for each point.
-        const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='data-set-label']");
-        ASSERT_EQ(labels.size(), results.size());
-        EXPECT_EQ(std::string(labels[0].node().child_value()), "a.sfd:1");
+        // Each label names its point's data set; the points' colour and
+        // marker name the file.
+        for (const pugi::xpath_node& found : doc.select_nodes("//text[@class='data-set-label']")) {
+            EXPECT_EQ(std::string(found.node().child_value()), found.node().attribute("data-set").value());
+        }
         EXPECT_EQ(doc.select_nodes("//path[@class='error-bar']").size(), 8U);  // two for each of four
     }
 }
@@ -336,7 +350,7 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
         const pugi::xml_node edge = doc.select_node(fmt::format("//g[@id='sector']/line[@data-lode='{}']", lode).c_str()).node();
         EXPECT_NEAR(std::atan2(attribute(edge, "x2") - apex.x, apex.y - attribute(edge, "y2")) / degree, 30.0 * lode, 0.01);
     }
-    const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/circle");
+    const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
     ASSERT_EQ(points.size(), results.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const pugi::xml_node node = points[i].node();
@@ -363,7 +377,7 @@ TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
     std::vector<DataSetResult> results;
     for (const double x : {1.9, 2.4, 3.3, 7.0, 12.0}) {
         results = {fixtures::knownResult({{x, 1.1, 1.0}}, 4), fixtures::knownResult({{x, x, 1.0}}, 4)};
-        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, {true}), nadaiSvg(results)};
+        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, logarithmic()), nadaiSvg(results)};
         for (const std::string& text : documents) {
             const pugi::xml_document doc = parse(text);
             const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='tick-label' or @class='es-label']");
@@ -382,12 +396,12 @@ TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
 TEST(ShapeDiagrams, ASphereHasNoLodeParameterAndSitsAtTheApex) {
     const std::vector<DataSetResult> sphere{fixtures::knownResult({{1.0, 1.0, 1.0}}, 3)};
     const pugi::xml_document doc = parse(nadaiSvg(sphere));
-    const pugi::xml_node point = doc.select_node("//g[@id='data-sets']/circle").node();
+    const pugi::xml_node point = doc.select_node("//*[@class='data-set']").node();
     EXPECT_FALSE(point.attribute("data-lode"));
     EXPECT_FALSE(point.attribute("data-k"));
     const pugi::xml_node middle = doc.select_node("//g[@id='sector']/line[@data-lode='0']").node();
     EXPECT_NEAR(distance(centreOf(point), {attribute(middle, "x1"), attribute(middle, "y1")}), 0.0, tenthOfAUnit);
-    EXPECT_TRUE(parse(flinnSvg(sphere)).select_node("//g[@id='data-sets']/circle"));
+    EXPECT_TRUE(parse(flinnSvg(sphere)).select_node("//*[@class='data-set']"));
 }
 
 // --- the writer ------------------------------------------------------------------
@@ -468,7 +482,7 @@ PngImage readPng(const std::string& bytes) {
 }
 
 TEST(Render, PngHasTheSizeOfTheDocumentAtTheAskedResolutionAndIsDrawn) {
-    const std::string svg = stereonetSvg(twentySections(), {true});
+    const std::string svg = stereonetSvg(twentySections(), withGrid(true));
     const pugi::xml_document doc = parse(svg);
     const double widthMm = std::stod(doc.child("svg").attribute("width").value());
     const double heightMm = std::stod(doc.child("svg").attribute("height").value());
