@@ -426,11 +426,19 @@ bool LabelPlacer::inside(const Box& box) const {
     return box.left >= frame_.left && box.right <= frame_.right && box.top >= frame_.top && box.bottom <= frame_.bottom;
 }
 
-std::size_t LabelPlacer::covering(const Obstacle& query, std::size_t most, bool leader) {
+double LabelPlacer::cost(const Obstacle& query, double most, const Point* leaderOf) {
     ++query_;
-    std::size_t count = 0;
+    double total = 0.0;
+    const auto holds = [](const Box& b, const Point* p) {
+        return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+    };
     const auto meets = [&](const Obstacle& o) {
-        if ((leader && o.crossable) || !overlap(o.bounds, query.bounds)) {
+        if (!overlap(o.bounds, query.bounds)) {
+            return false;
+        }
+        // A leader may cross lines, and leaves its own marker (the box that
+        // holds the marker's centre).
+        if (leaderOf != nullptr && (o.crossable || (!o.segment && holds(o.bounds, leaderOf)))) {
             return false;
         }
         if (!o.segment && !query.segment) {
@@ -443,32 +451,28 @@ std::size_t LabelPlacer::covering(const Obstacle& query, std::size_t most, bool 
         const Obstacle& box = o.segment ? query : o;
         return segmentMeetsBox(line.a, line.b, grown(box.bounds, line.halfWidth));
     };
-    bool full = false;
     cellsOf(query.bounds, [&](std::size_t cell) {
-        for (std::size_t k = 0; !full && k < cells_[cell].size(); ++k) {
+        for (std::size_t k = 0; total < most && k < cells_[cell].size(); ++k) {
             const std::uint32_t index = cells_[cell][k];
             if (seen_[index] == query_) {
                 continue;
             }
             seen_[index] = query_;
             if (meets(obstacles_[index])) {
-                full = ++count >= most;
+                total += obstacles_[index].crossable ? 1.0 : 4.0;
             }
         }
     });
-    return count;
+    return total;
 }
 
-std::optional<LabelPlacer::Label> LabelPlacer::place(Point anchor, double radius, std::string_view text, double fontSize,
-                                                     bool bold, int rings) {
-    // The text's box with room for its halo.
-    const double width = textWidth(text, fontSize, bold) + 2.0 * labelPad;
-    const double height = fontSize + 2.0 * labelPad;
-    const double ascent = 0.76 * fontSize + labelPad;
+template <class Visit>
+void LabelPlacer::candidates(Point anchor, double radius, double width, double height, int rings, Visit visit) const {
+    // The places lie on squares around the marker, `reach` from its centre.
     for (int ring = 0; ring <= std::min(rings, farthestRing); ++ring) {
-        // The places lie on a square around the marker, `reach` from it.
-        const double reach = radius + labelGap + ring * 1.1 * fontSize;
-        const auto tryDirection = [&](double direction) -> std::optional<Label> {
+        const double reach = radius + labelGap + ring * 1.1 * (height - 2.0 * labelPad);
+        const std::span<const double> directions = ring == 0 ? std::span<const double>(nearDirections) : farDirections;
+        for (const double direction : directions) {
             const double ux = std::cos(direction * degree);
             const double uy = std::sin(direction * degree);
             const double d = reach / std::max(std::fabs(ux), std::fabs(uy));
@@ -477,74 +481,84 @@ std::optional<LabelPlacer::Label> LabelPlacer::place(Point anchor, double radius
             const double ax = std::clamp(0.5 - 1.5 * ux, 0.0, 1.0);
             const double ay = std::clamp(0.5 - 1.5 * uy, 0.0, 1.0);
             const Box box{p.x - ax * width, p.y - ay * height, p.x - ax * width + width, p.y - ay * height + height};
-            if (!inside(box) || covering(Obstacle::box(box), 1) > 0) {
-                return std::nullopt;
-            }
-            Label label{{box.left + labelPad, box.top + ascent}, box, false, {}, {}};
+            Candidate c{box, ring, {}, {}};
             if (ring > 0) {
+                // The leader runs from the marker's edge to the nearest point
+                // of the label.
                 const Point nearest{std::clamp(anchor.x, box.left, box.right), std::clamp(anchor.y, box.top, box.bottom)};
                 const double length = std::hypot(nearest.x - anchor.x, nearest.y - anchor.y);
                 const Point u{(nearest.x - anchor.x) / length, (nearest.y - anchor.y) / length};
-                label.leader = true;
-                label.leaderFrom = {anchor.x + (radius + 0.5) * u.x, anchor.y + (radius + 0.5) * u.y};
-                label.leaderTo = {nearest.x - 0.8 * u.x, nearest.y - 0.8 * u.y};
-                // Clear of the marker's own box, then of everything else.
-                const double clear = radius * std::numbers::sqrt2 + 1.0;
-                const Point start{anchor.x + clear * u.x, anchor.y + clear * u.y};
-                const Obstacle leader{boundsOf(start, label.leaderTo, leaderHalfWidth), true, start, label.leaderTo,
-                                      leaderHalfWidth, true};
-                if (length <= clear + 1.0 || covering(leader, 1, true) > 0) {
-                    return std::nullopt;
+                c.from = {anchor.x + (radius + 0.5) * u.x, anchor.y + (radius + 0.5) * u.y};
+                c.to = {nearest.x - 0.8 * u.x, nearest.y - 0.8 * u.y};
+                if (length <= radius + 2.0) {
+                    continue;
                 }
             }
-            return label;
-        };
-        const std::span<const double> directions = ring == 0 ? std::span<const double>(nearDirections) : farDirections;
-        for (const double direction : directions) {
-            if (std::optional<Label> label = tryDirection(direction)) {
-                addObstacle(label->box);
-                if (label->leader) {
-                    // No other leader crosses it.
-                    add({boundsOf(label->leaderFrom, label->leaderTo, leaderHalfWidth), true, label->leaderFrom,
-                         label->leaderTo, leaderHalfWidth, false});
-                }
-                label->box = grown(label->box, -labelPad);
-                return label;
+            if (visit(c)) {
+                return;
             }
         }
     }
-    return std::nullopt;
+}
+
+LabelPlacer::Label LabelPlacer::take(const Candidate& c, double ascent) {
+    addObstacle(c.box);
+    Label label{{c.box.left + labelPad, c.box.top + ascent}, grown(c.box, -labelPad), c.ring > 0, c.from, c.to};
+    if (label.leader) {
+        // No other leader crosses it.
+        add({boundsOf(c.from, c.to, leaderHalfWidth), true, c.from, c.to, leaderHalfWidth, false});
+    }
+    return label;
+}
+
+std::optional<LabelPlacer::Label> LabelPlacer::place(Point anchor, double radius, std::string_view text, double fontSize,
+                                                     bool bold, int rings) {
+    // The text's box with room for its halo.
+    const double width = textWidth(text, fontSize, bold) + 2.0 * labelPad;
+    const double height = fontSize + 2.0 * labelPad;
+    std::optional<Candidate> found;
+    candidates(anchor, radius, width, height, rings, [&](const Candidate& c) {
+        if (!inside(c.box) || cost(Obstacle::box(c.box), 1.0) > 0.0) {
+            return false;
+        }
+        if (c.ring > 0 &&
+            cost({boundsOf(c.from, c.to, leaderHalfWidth), true, c.from, c.to, leaderHalfWidth, true}, 1.0, &anchor) > 0.0) {
+            return false;
+        }
+        found = c;
+        return true;
+    });
+    if (!found) {
+        return std::nullopt;
+    }
+    return take(*found, 0.76 * fontSize + labelPad);
 }
 
 LabelPlacer::Label LabelPlacer::placeAnyway(Point anchor, double radius, std::string_view text, double fontSize, bool bold) {
     if (std::optional<Label> label = place(anchor, radius, text, fontSize, bold)) {
         return *label;
     }
+    // The place that covers least: a marker or text counts as much as four
+    // lines, a leader that crosses one half as much; nearer is better.
     const double width = textWidth(text, fontSize, bold) + 2.0 * labelPad;
     const double height = fontSize + 2.0 * labelPad;
-    const double ascent = 0.76 * fontSize + labelPad;
-    Label best{};
-    std::size_t least = std::numeric_limits<std::size_t>::max();
-    for (const double direction : nearDirections) {
-        const double ux = std::cos(direction * degree);
-        const double uy = std::sin(direction * degree);
-        const double d = (radius + labelGap) / std::max(std::fabs(ux), std::fabs(uy));
-        const Point p{anchor.x + d * ux, anchor.y + d * uy};
-        const double ax = std::clamp(0.5 - 1.5 * ux, 0.0, 1.0);
-        const double ay = std::clamp(0.5 - 1.5 * uy, 0.0, 1.0);
-        const Box box{p.x - ax * width, p.y - ay * height, p.x - ax * width + width, p.y - ay * height + height};
-        // Few obstacles are enough to rank the places; leaving the frame
-        // counts as many.
-        constexpr std::size_t enough = 16;
-        const std::size_t count = covering(Obstacle::box(box), enough) + (inside(box) ? 0 : enough + 1);
-        if (count < least) {
-            least = count;
-            best = {{box.left + labelPad, box.top + ascent}, box, false, {}, {}};
+    constexpr double enough = 64.0;  // to rank the places
+    std::optional<Candidate> best;
+    double least = std::numeric_limits<double>::infinity();
+    candidates(anchor, radius, width, height, farthestRing, [&](const Candidate& c) {
+        double total = 0.25 * c.ring + (inside(c.box) ? 0.0 : enough);
+        total += cost(Obstacle::box(c.box), enough);
+        if (c.ring > 0) {
+            total += 0.5 * cost({boundsOf(c.from, c.to, leaderHalfWidth), true, c.from, c.to, leaderHalfWidth, true}, enough,
+                                &anchor);
         }
-    }
-    addObstacle(best.box);
-    best.box = grown(best.box, -labelPad);
-    return best;
+        if (total < least) {
+            least = total;
+            best = c;
+        }
+        return false;
+    });
+    return take(*best, 0.76 * fontSize + labelPad);
 }
 
 // --- numbers and names -------------------------------------------------------------

@@ -189,11 +189,25 @@ private:
     };
     void add(const Obstacle& obstacle);
     [[nodiscard]] bool inside(const Box& box) const;
-    // How many obstacles lie in `query`, counting at most `most`; for a
-    // leader line, those it may not cross.
-    [[nodiscard]] std::size_t covering(const Obstacle& query, std::size_t most, bool leader = false);
+    // What lies in `query`: 1 for each line, 4 for each other obstacle,
+    // counted until `most`; for the leader of the marker at `leaderOf`,
+    // only what it may not cross.
+    [[nodiscard]] double cost(const Obstacle& query, double most, const svg::Point* leaderOf = nullptr);
     template <class Visit>
     void cellsOf(const Box& box, Visit visit) const;
+    // A place for a label: its box (with room for its halo), its ring, and
+    // the ends of its leader.
+    struct Candidate {
+        Box box;
+        int ring = 0;
+        svg::Point from;
+        svg::Point to;
+    };
+    // Each place for a box `width` x `height` around the marker, nearest
+    // first, until `visit` returns true.
+    template <class Visit>
+    void candidates(svg::Point anchor, double radius, double width, double height, int rings, Visit visit) const;
+    Label take(const Candidate& candidate, double ascent);
 
     Box frame_;
     double cell_;

@@ -299,6 +299,7 @@ void drawLabels(svg::Document& doc, std::span<const DataSetResult> results, cons
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (layout.labels[i] && layout.labels[i]->leader) {
             doc.element("line", {{"class", "label-leader"},
+                                 {"data-file", results[i].input.file},
                                  {"data-set", std::to_string(results[i].input.set)},
                                  {"x1", number(layout.labels[i]->leaderFrom.x)},
                                  {"y1", number(layout.labels[i]->leaderFrom.y)},
