@@ -2,25 +2,30 @@
 // ellipsoid that best explains them, its principal axes and attitude, and
 // the error ranges that the measurement errors give them.
 //
-//     const Sections sections(readSections);            // count, values, angles
-//     const Fit fit = fitEllipsoid(sections);           // tensor, solutionMatrix
-//     const Axes axes = principalAxes(fit.tensor);      // lengths, directions, angles
+//     const FixedSections sections(measured);         // values and angles in radians
+//     const auto fit = fitEllipsoid(sections);        // tensor, solutionMatrix
+//     const Axes axes = principalAxes(fit.tensor);    // lengths, directions, angles
 //     const ErrorRanges errors = propagateErrors(sections, fit, axes);
 //
 // or all three at once with analyseDataSet. Every routine takes the values
-// it needs and returns its result; nothing allocates, nothing keeps state,
-// and every operation is done in a fixed order in IEEE doubles, since the
-// report prints the results to their last decimal.
+// it needs and returns its result, keeps no state, and does every operation
+// in a fixed order in IEEE doubles: the results are the same to the last
+// bit on every run, which a report printed to its last decimal relies on.
 //
-// Frame: every vector has the components east, north, vertical up. Angles
-// come in and go out in degrees, converted with the single-precision factor
-// degToRad. Indices are 0-based: section 0 is the first section of the data
-// set, axisLength[0] the length of axis 1 of the report.
+// Capacity: each routine is a template over the capacity of its sections
+// (core/capacity.hpp), instantiated for fixedCapacity (FixedSections: up to
+// 20 sections, nothing allocated) and dynamicCapacity (DynamicSections: any
+// number, on the heap). Both give the same doubles for the same sections.
 //
-// Result fields carry the names of the routines' argument tables; where a
-// table counts from 1, the index here is one less (axisLength(1) is
-// axisLength[0], directionCosine(k, c) is directionCosine(k - 1, c - 1),
-// errorPlus(3) is errorPlus[ErrorRanges::strike]).
+// Frame and units: every vector has the components east, north, vertical
+// up. Angles come in and go out in degrees; the fit converts them with the
+// single-precision factor degToRad (core/angles.hpp). Lengths are relative:
+// the fitted ellipsoid is scaled so that the short semi-axis of section 0 is
+// 1, and the axis lengths so that axis 3 is 1.
+//
+// Indices are 0-based throughout: section i is sections[i], axis k + 1 is
+// axisLength[k] and row k of directionCosine, and the five error ranges are
+// indexed by the names in ErrorRanges.
 #pragma once
 
 #include <array>
@@ -31,22 +36,23 @@
 
 namespace core {
 
-// The coefficients of the fitted quadric and the size of its equations.
+// The coefficients of the fitted quadric.
 inline constexpr int parameterCount = 6;
-inline constexpr int maxEquations = 2 * maxSections;  // two per section
 // Singular-value cut-off of the fit: the double nearest to 1e-14.
 inline constexpr double tolerance = 1.0E-14;
 
 // Q11, Q22, Q33, 2Q12, 2Q13, 2Q23 of the quadric x'Qx = 1.
 using Tensor = std::array<double, parameterCount>;
 // 6 x 2N: maps the right-hand side of the fit equations to the tensor.
-using SolutionMatrix = Matrix<parameterCount, maxEquations>;
+template <int Capacity>
+using SolutionMatrix = Matrix<parameterCount, equationCapacity<Capacity>>;
 
 // The fitted ellipsoid, sized so that the short semi-axis of the first
 // section is 1.
+template <int Capacity>
 struct Fit {
     Tensor tensor{};
-    SolutionMatrix solutionMatrix;  // 6 x 2N; read by the error propagation
+    SolutionMatrix<Capacity> solutionMatrix;  // 6 x 2N; read by the error propagation
 };
 
 // The principal axes and the attitude of the principal plane (the plane of
@@ -78,8 +84,9 @@ struct ErrorRanges {
 };
 
 // All results of one data set.
+template <int Capacity>
 struct EllipsoidFit {
-    Fit fit;
+    Fit<Capacity> fit;
     Axes axes;
     ErrorRanges errors;
 };
@@ -88,7 +95,8 @@ struct EllipsoidFit {
 // equations per section, one for the end of each semi-axis, solved in the
 // least-squares sense with the singular values at or below `tolerance`
 // left out. The errors of the sections play no part.
-[[nodiscard]] Fit fitEllipsoid(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] Fit<Capacity> fitEllipsoid(const Sections<Capacity>& sections);
 
 // The axes of the fitted quadric: quadricMatrix of the tensor, then
 // axesOfQuadric.
@@ -107,7 +115,9 @@ struct EllipsoidFit {
 // defined result (a ratio of 0, a quadric that is not finite or has a
 // singular value of 0, a horizontal principal plane, a difference that is
 // not finite) is left out.
-[[nodiscard]] ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes);
+template <int Capacity>
+[[nodiscard]] ErrorRanges propagateErrors(const Sections<Capacity>& sections, const Fit<Capacity>& fit,
+                                          const Axes& axes);
 
 // The tensor of fitEllipsoid and the axis lengths and direction cosines of
 // principalAxes, bit for bit, for whoever fits many data sets and needs no
@@ -118,10 +128,12 @@ struct FittedAxes {
     Tensor tensor{};
     Axes axes;
 };
-[[nodiscard]] FittedAxes fitAxesFast(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] FittedAxes fitAxesFast(const Sections<Capacity>& sections);
 
 // fitEllipsoid, principalAxes and, when the errors are wanted,
 // propagateErrors; otherwise every error range is 0.0.
-[[nodiscard]] EllipsoidFit analyseDataSet(const Sections& sections, bool errorsWanted);
+template <int Capacity>
+[[nodiscard]] EllipsoidFit<Capacity> analyseDataSet(const Sections<Capacity>& sections, bool errorsWanted);
 
 }  // namespace core

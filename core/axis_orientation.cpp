@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/row_vectors.hpp"
-#include "core/sections.hpp"
+#include "core/vectors.hpp"
+#include "core/angles.hpp"
 
 namespace core {
 namespace {
@@ -30,7 +30,7 @@ double arcCosDegrees(double c) {
 Orientation axisOrientation(const Matrix3& directionCosine) {
     const Vector3 longAxis = directionCosine.row(0);
     const Vector3 pole = directionCosine.row(2);
-    const Vector3 strikeVector = rowCross(vertical, pole);
+    const Vector3 strikeVector = cross(vertical, pole);
 
     Orientation orientation{};
     const double east = strikeVector[0];
@@ -46,9 +46,9 @@ Orientation axisOrientation(const Matrix3& directionCosine) {
         orientation.strike = std::atan2(east == 0.0 ? 0.0 : east, strikeVector[1]) / degToRad;
     }
 
-    orientation.dip = arcCosDegrees(rowDot(pole, vertical));
+    orientation.dip = arcCosDegrees(dot(pole, vertical));
 
-    const double cosRake = (rowDot(longAxis, *rakeReference) / rowLength(longAxis)) / rowLength(*rakeReference);
+    const double cosRake = (dot(longAxis, *rakeReference) / norm(longAxis)) / norm(*rakeReference);
     orientation.rake = arcCosDegrees(cosRake);
     return orientation;
 }

@@ -1,5 +1,5 @@
-// Strike and dip of the principal plane and rake of the long axis, from the
-// axis directions of an ellipsoid.
+// Strike and dip of the principal plane and rake of the long axis, in
+// degrees, from the axis directions (east, north, up) of an ellipsoid.
 #pragma once
 
 #include "core/matrix.hpp"

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/jacobi_thresholds.hpp"
@@ -25,7 +27,8 @@ SectionAngles withRake(const SectionAngles& angles, double rakeAngleRad) {
 
 }  // namespace
 
-int DistinctTrials::optionOf(Values& values, double value) {
+template <int Capacity>
+int DistinctTrials<Capacity>::optionOf(Values& values, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     for (int o = 0; o < values.count; ++o) {
         if (std::bit_cast<std::uint64_t>(values.value[at(o)]) == bits) return o;
@@ -34,10 +37,24 @@ int DistinctTrials::optionOf(Values& values, double value) {
     return values.count++;
 }
 
-DistinctTrials::DistinctTrials(const Sections& sections, const Fit& fit, const Axes& reported)
+template <int Capacity>
+DistinctTrials<Capacity>::DistinctTrials(const Sections<Capacity>& sections, const Fit<Capacity>& fit,
+                                         const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)), sectionCount_(sections.size()) {
     assert(fit.solutionMatrix.cols() == 2 * sections.size());
     const int n = sectionCount_;
+    if (dynamic && n > maxTrialSections) {
+        throw std::length_error("the trials of more than " + std::to_string(maxTrialSections) + " sections");
+    }
+    if constexpr (dynamic) {
+        const auto count = static_cast<std::size_t>(n);
+        pieces_.resize(count);
+        solution_.resize(2 * count);
+        products_.resize(2 * count);
+        prefix_.resize(2 * count + 1);
+        distinctOf_.resize(8 * count * count);
+        distinct_.reserve(4 * count * count + 4 * count);
+    }
     for (int k = 0; k < n; ++k) {
         pieces_[at(k)].rake.value[0] = sections[k].rakeAngleRad;
         pieces_[at(k)].ratio.value[0] = sections[k].eRatio;
@@ -46,21 +63,28 @@ DistinctTrials::DistinctTrials(const Sections& sections, const Fit& fit, const A
 
     // The trials in their order, each known by the values it moves. Every
     // section has at most three moved values of each kind besides its own.
-    constexpr int moves = 3 * maxSections + 1;  // nothing, or a section and one of 3 options
-    std::array<std::int16_t, moves * moves> seen{};
-    seen.fill(-1);
-    const auto id = [](const Move& m) { return m.option == 0 ? 0 : 1 + 3 * m.section + (m.option - 1); };
-    forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
-        Move rake{static_cast<std::int8_t>(t.rakeSection),
+    const auto moves = static_cast<std::size_t>(3 * n + 1);  // nothing, or a section and one of 3 options
+    Entries<TrialIndex, seenCapacity> seen = entries<TrialIndex, seenCapacity>(moves * moves);
+    std::fill(seen.begin(), seen.end(), TrialIndex{-1});
+    const auto id = [](const Move& m) {
+        return m.option == 0 ? std::size_t{0} : static_cast<std::size_t>(1 + 3 * m.section + (m.option - 1));
+    };
+    forEachTrial(sections, [&](const Sections<Capacity>& trial, const Trial& t) {
+        Move rake{static_cast<SectionIndex>(t.rakeSection),
                   static_cast<std::int8_t>(optionOf(pieces_[at(t.rakeSection)].rake, trial[t.rakeSection].rakeAngleRad))};
-        Move ratio{static_cast<std::int8_t>(t.ratioSection),
+        Move ratio{static_cast<SectionIndex>(t.ratioSection),
                    static_cast<std::int8_t>(optionOf(pieces_[at(t.ratioSection)].ratio, trial[t.ratioSection].eRatio))};
         if (rake.option == 0) rake.section = 0;
         if (ratio.option == 0) ratio.section = 0;
-        std::int16_t& k = seen[at(id(rake) * moves + id(ratio))];
+        TrialIndex& k = seen[id(rake) * moves + id(ratio)];
         if (k < 0) {
-            k = static_cast<std::int16_t>(distinctCount_);
-            distinct_[at(distinctCount_++)] = {rake, ratio};
+            k = static_cast<TrialIndex>(distinctCount_);
+            if constexpr (dynamic) {
+                distinct_.push_back({rake, ratio});
+                ++distinctCount_;
+            } else {
+                distinct_[at(distinctCount_++)] = {rake, ratio};
+            }
         }
         distinctOf_[at(trialCount_++)] = k;
     });
@@ -105,13 +129,15 @@ DistinctTrials::DistinctTrials(const Sections& sections, const Fit& fit, const A
     }
 }
 
-bool DistinctTrials::hasZeroRatio(const Move& ratio) const {
+template <int Capacity>
+bool DistinctTrials<Capacity>::hasZeroRatio(const Move& ratio) const {
     const Values& values = pieces_[at(ratio.section)].ratio;
     const int zeros = zeroRatios_ - (values.value[0] == 0.0 ? 1 : 0) + (values.value[at(ratio.option)] == 0.0 ? 1 : 0);
     return zeros > 0;
 }
 
-void DistinctTrials::addEquation(Sums& sums, int equation, const DesignRow& row) const {
+template <int Capacity>
+void DistinctTrials<Capacity>::addEquation(Sums& sums, int equation, const DesignRow& row) const {
     const auto& solution = solution_[at(equation)];
     for (int c = 0; c < parameterCount; ++c) {
         for (int q = 0; q < parameterCount; ++q) {
@@ -122,13 +148,14 @@ void DistinctTrials::addEquation(Sums& sums, int equation, const DesignRow& row)
 }
 
 // Section 0 moved: every scale changes with it, so every equation does.
-DistinctTrials::Sums DistinctTrials::responseMovingFirst(const Move& rake, const Move& ratio) const {
+template <int Capacity>
+auto DistinctTrials<Capacity>::responseMovingFirst(const Move& rake, const Move& ratio) const -> Sums {
     const int n = sectionCount_;
-    std::array<int, maxSections> rakeOption{};
-    std::array<int, maxSections> ratioOption{};
+    PerSection<int, Capacity> rakeOption = perSection<int, Capacity>(n);
+    PerSection<int, Capacity> ratioOption = perSection<int, Capacity>(n);
     rakeOption[at(rake.section)] = rake.option;
     ratioOption[at(ratio.section)] = ratio.option;
-    std::array<double, maxSections> scale{};
+    SectionArray<Capacity> scale = perSection<double, Capacity>(n);
     scale[0] = 1.0;
     const double e1 = pieces_[0].ellipticity[at(ratioOption[0])];
     for (int k = 1; k < n; ++k) {
@@ -151,7 +178,8 @@ DistinctTrials::Sums DistinctTrials::responseMovingFirst(const Move& rake, const
 
 // Section 0 kept: only the moved sections' scales and equations change; the
 // sums start from those over the equations before the first of them.
-DistinctTrials::Sums DistinctTrials::responseKeepingFirst(const Move& rake, const Move& ratio) const {
+template <int Capacity>
+auto DistinctTrials<Capacity>::responseKeepingFirst(const Move& rake, const Move& ratio) const -> Sums {
     const int n = sectionCount_;
     struct Changed {
         int section = -1;
@@ -204,7 +232,8 @@ DistinctTrials::Sums DistinctTrials::responseKeepingFirst(const Move& rake, cons
     return sums;
 }
 
-void DistinctTrials::addProducts(Sums& sums, int begin, int end) const {
+template <int Capacity>
+void DistinctTrials<Capacity>::addProducts(Sums& sums, int begin, int end) const {
     // Twelve sums at a time, held in registers over the equations.
     constexpr std::size_t width = 12;
     for (std::size_t first = 0; first < sums.size(); first += width) {
@@ -219,13 +248,15 @@ void DistinctTrials::addProducts(Sums& sums, int begin, int end) const {
     }
 }
 
-std::optional<Differences> DistinctTrials::evaluate(int k) const {
+template <int Capacity>
+std::optional<Differences> DistinctTrials<Capacity>::evaluate(int k) const {
     const std::optional<Axes> trial = axes(k);
     if (!trial) return std::nullopt;
     return differencesOf(*trial, reported_);
 }
 
-std::optional<Axes> DistinctTrials::axes(int k) const {
+template <int Capacity>
+std::optional<Axes> DistinctTrials<Capacity>::axes(int k) const {
     const Distinct& t = distinct_[at(k)];
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(t.ratio)) return std::nullopt;
@@ -239,13 +270,16 @@ std::optional<Axes> DistinctTrials::axes(int k) const {
     return trialAxesOf<BandedTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
 }
 
-ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool) {
+template <int Capacity>
+ErrorRanges propagateErrorsFast(const Sections<Capacity>& sections, const Fit<Capacity>& fit, const Axes& axes,
+                                WorkPool& pool) {
     return propagateErrorsFast(sections, fit, axes, pool, [](std::size_t, const Axes&) {});
 }
 
-ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes, WorkPool& pool,
-                                TrialVisitor visit) {
-    const DistinctTrials trials(sections, fit, axes);
+template <int Capacity>
+ErrorRanges propagateErrorsFast(const Sections<Capacity>& sections, const Fit<Capacity>& fit, const Axes& axes,
+                                WorkPool& pool, TrialVisitor visit) {
+    const DistinctTrials<Capacity> trials(sections, fit, axes);
     // Blocks of consecutive trials, each with its own ranges, merged in
     // order afterwards: the extremes do not depend on the split.
     constexpr std::size_t maxBlocks = 256;
@@ -274,10 +308,23 @@ ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const 
     return ranges;
 }
 
-EllipsoidFit analyseDataSetWithErrors(const Sections& sections, WorkPool& pool) {
-    EllipsoidFit result = analyseDataSet(sections, false);
+template <int Capacity>
+EllipsoidFit<Capacity> analyseDataSetWithErrors(const Sections<Capacity>& sections, WorkPool& pool) {
+    EllipsoidFit<Capacity> result = analyseDataSet(sections, false);
     result.errors = propagateErrorsFast(sections, result.fit, result.axes, pool);
     return result;
 }
+
+// The fixed instance and the one on the heap.
+template class DistinctTrials<fixedCapacity>;
+template class DistinctTrials<dynamicCapacity>;
+template ErrorRanges propagateErrorsFast(const FixedSections&, const Fit<fixedCapacity>&, const Axes&, WorkPool&);
+template ErrorRanges propagateErrorsFast(const DynamicSections&, const Fit<dynamicCapacity>&, const Axes&, WorkPool&);
+template ErrorRanges propagateErrorsFast(const FixedSections&, const Fit<fixedCapacity>&, const Axes&, WorkPool&,
+                                         TrialVisitor);
+template ErrorRanges propagateErrorsFast(const DynamicSections&, const Fit<dynamicCapacity>&, const Axes&, WorkPool&,
+                                         TrialVisitor);
+template EllipsoidFit<fixedCapacity> analyseDataSetWithErrors(const FixedSections&, WorkPool&);
+template EllipsoidFit<dynamicCapacity> analyseDataSetWithErrors(const DynamicSections&, WorkPool&);
 
 }  // namespace core

@@ -13,11 +13,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
-#include "recio/function_ref.hpp"
 #include "core/analysis.hpp"
+#include "core/capacity.hpp"
+#include "core/function_ref.hpp"
 #include "core/least_squares.hpp"
 #include "core/propagate_errors.hpp"
 #include "core/section_frames.hpp"
@@ -25,16 +29,41 @@
 
 namespace core {
 
+// The most sections whose trials the dynamic instance takes: their 8 N^2
+// trials are numbered by int32_t.
+inline constexpr int maxTrialSections = 16383;
+static_assert(8LL * maxTrialSections * maxTrialSections <= std::numeric_limits<std::int32_t>::max());
+
 // The distinct trials of one data set, and the pieces they share. A trial
 // is known by the bit patterns of the values it moves, not by its loop
 // indices: trials that move nothing to a different value coincide (a rake
 // moved by 0 times its error, a ratio error of 0), and 0 * error + value is
 // not the value when the error is infinite or NaN or the value is -0.
+template <int Capacity>
 class DistinctTrials {
+    static constexpr bool dynamic = isDynamic<Capacity>;
+    // Capacities of the tables: per trial of forEachTrial (8 N^2), per move
+    // (nothing, or a section and one of its 3 moved values), per fit
+    // equation, and per equation and one more.
+    static constexpr long long trialCapacity = dynamic ? dynamicCapacity : 8LL * Capacity * Capacity;
+    static constexpr long long moveCapacity = dynamic ? dynamicCapacity : 3LL * Capacity + 1;
+    static constexpr long long seenCapacity = dynamic ? dynamicCapacity : moveCapacity * moveCapacity;
+    static constexpr int equations = equationCapacity<Capacity>;
+    static constexpr long long prefixCapacity = dynamic ? dynamicCapacity : 2LL * Capacity + 1;
+    // Index types, each sized against the most sections taken (the
+    // capacity, or maxTrialSections): a section (0 to N - 1) and a trial
+    // (0 to 8 N^2 - 1, and -1 for none).
+    static constexpr long long mostSections = dynamic ? maxTrialSections : Capacity;
+    using SectionIndex = IndexFor<mostSections - 1>;
+    using TrialIndex = IndexFor<8 * mostSections * mostSections - 1>;
+    static_assert(std::numeric_limits<SectionIndex>::max() >= mostSections - 1);
+    static_assert(std::numeric_limits<TrialIndex>::max() >= 8 * mostSections * mostSections - 1);
+
 public:
     // The sections, their fit and the reported axes; all must outlive the
-    // trials.
-    DistinctTrials(const Sections& sections, const Fit& fit, const Axes& reported);
+    // trials. The dynamic instance takes at most maxTrialSections sections
+    // (std::length_error beyond).
+    DistinctTrials(const Sections<Capacity>& sections, const Fit<Capacity>& fit, const Axes& reported);
 
     // Number of distinct trials: 4 N^2 + 4 N for sections whose moved
     // values all differ from their data.
@@ -60,7 +89,7 @@ private:
     };
     // A moved value: section and option; option 0 moves nothing.
     struct Move {
-        std::int8_t section = 0;
+        SectionIndex section = 0;
         std::int8_t option = 0;
     };
     struct Distinct {
@@ -94,40 +123,43 @@ private:
     // increasing order.
     void addProducts(Sums& sums, int begin, int end) const;
 
-    const Fit& fit_;
+    const Fit<Capacity>& fit_;
     const Axes& reported_;
     Matrix3 baseMatrix_;
     int sectionCount_ = 0;
     int zeroRatios_ = 0;  // sections whose data ratio is 0
-    std::array<Pieces, maxSections> pieces_{};
+    PerSection<Pieces, Capacity> pieces_{};
     // The solution matrix by equation, and per equation r of the data its
     // products solutionMatrix(q, r) * design(r, p) and the response sums
     // over the equations before r.
-    std::array<std::array<double, parameterCount>, maxEquations> solution_{};
-    std::array<Sums, maxEquations> products_{};
-    std::array<Sums, maxEquations + 1> prefix_{};
+    Entries<std::array<double, parameterCount>, equations> solution_{};
+    Entries<Sums, equations> products_{};
+    Entries<Sums, prefixCapacity> prefix_{};
 
     int trialCount_ = 0;
     int distinctCount_ = 0;
-    std::array<Distinct, 8 * maxSections * maxSections> distinct_{};
-    std::array<std::int16_t, 8 * maxSections * maxSections> distinctOf_{};
+    Entries<Distinct, trialCapacity> distinct_{};
+    Entries<TrialIndex, trialCapacity> distinctOf_{};
 };
 
 // propagateErrors by the distinct trials, shared among the workers of the
 // pool; the same ranges, bit for bit, whatever the number of workers.
-[[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
-                                              WorkPool& pool);
+template <int Capacity>
+[[nodiscard]] ErrorRanges propagateErrorsFast(const Sections<Capacity>& sections, const Fit<Capacity>& fit,
+                                              const Axes& axes, WorkPool& pool);
 
 // The same, showing visit(worker, trialAxes) the axes of every distinct
 // trial that has a defined result (DistinctTrials::axes), in no particular
 // order; worker is the pool's number of the thread that calls, so that a
 // caller keeps a state per worker and merges them afterwards.
-using TrialVisitor = recio::FunctionRef<void(std::size_t worker, const Axes& trialAxes)>;
-[[nodiscard]] ErrorRanges propagateErrorsFast(const Sections& sections, const Fit& fit, const Axes& axes,
-                                              WorkPool& pool, TrialVisitor visit);
+using TrialVisitor = FunctionRef<void(std::size_t worker, const Axes& trialAxes)>;
+template <int Capacity>
+[[nodiscard]] ErrorRanges propagateErrorsFast(const Sections<Capacity>& sections, const Fit<Capacity>& fit,
+                                              const Axes& axes, WorkPool& pool, TrialVisitor visit);
 
 // fitEllipsoid, principalAxes, and the error ranges by propagateErrorsFast
 // on the pool.
-[[nodiscard]] EllipsoidFit analyseDataSetWithErrors(const Sections& sections, WorkPool& pool);
+template <int Capacity>
+[[nodiscard]] EllipsoidFit<Capacity> analyseDataSetWithErrors(const Sections<Capacity>& sections, WorkPool& pool);
 
 }  // namespace core

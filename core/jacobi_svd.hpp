@@ -37,9 +37,9 @@ inline constexpr int sweepLimit = 1000;
 
 }  // namespace svd_detail
 
-// The threshold decisions of the decomposition as written, on logarithms,
-// with T = log10(e2). Another class that decides alike may stand for it
-// (jacobi_thresholds.hpp).
+// The threshold decisions of the decomposition, taken on logarithms with
+// T = log10(e2): the rule that defines them. Another class that decides
+// alike may stand for it (jacobi_thresholds.hpp).
 class LogarithmTests {
 public:
     explicit LogarithmTests(double e2) : logE2_(std::log10(e2)) {}

@@ -1,6 +1,6 @@
 // The threshold decisions of the Jacobi decomposition without logarithms
 // where a product or a quotient decides them beyond doubt, and with the
-// logarithms as written inside a band around the threshold.
+// logarithms of LogarithmTests inside a band around the threshold.
 //
 // Each logarithmic test compares a sum of logarithms with T = log10(e2):
 //   log10|x| + log10|y|              (not below T)  <=>  |x| |y|     >= e2
@@ -26,7 +26,7 @@
 // two more roundings) within 1e-12; T is within 1e-14 of log10(e2). The
 // band is some 10^5 times wider than that error, wide enough for a log10
 // a hundred thousand times less accurate. Inside the band, and for a NaN,
-// the logarithms decide exactly as written.
+// the logarithms decide, exactly as LogarithmTests does.
 #pragma once
 
 #include <cmath>

@@ -19,7 +19,8 @@ constexpr double smallestLogProduct = -34.0;
 // The smallest-norm solution of the decomposed equations, every right-hand
 // side 1: singular values at or below the tolerance, and terms that would
 // underflow, are left out.
-Tensor tensorOf(const Decomposition<maxEquations, parameterCount>& svd) {
+template <int MaxEquations>
+Tensor tensorOf(const Decomposition<MaxEquations, parameterCount>& svd) {
     const auto& u = svd.u;
     const auto& v = svd.v;
     const int m = u.rows();
@@ -53,16 +54,18 @@ Tensor tensorOf(const Decomposition<maxEquations, parameterCount>& svd) {
 
 }  // namespace
 
-DesignMatrix fitEquations(const Sections& sections) {
+template <int Capacity>
+DesignMatrix<Capacity> fitEquations(const Sections<Capacity>& sections) {
     // The first section is the unit of size: its relative scale is exactly 1.0, so
     // the scales are the short semi-axes themselves.
     return buildDesignMatrix(sections, sectionFrames(sections), relativeScales(sections));
 }
 
-DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& sectionFrame,
-                               const SectionArray& shortAxis) {
+template <int Capacity>
+DesignMatrix<Capacity> buildDesignMatrix(const Sections<Capacity>& sections, const SectionFrames<Capacity>& sectionFrame,
+                                         const SectionArray<Capacity>& shortAxis) {
     const int n = sections.size();
-    DesignMatrix designMatrix(2 * n, parameterCount);
+    DesignMatrix<Capacity> designMatrix(2 * n, parameterCount);
     for (int m = 0; m < 2 * n; ++m) {
         const auto i = static_cast<std::size_t>(m < n ? m : m - n);
         const DesignRow row = m < n ? longAxisRow(sectionFrame[i], shortAxis[i], sections[m].eRatio)
@@ -72,24 +75,21 @@ DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& se
     return designMatrix;
 }
 
-
-template <class Tests>
-Tensor leastSquaresTensor(const DesignMatrix& designMatrix) {
+template <class Tests, int MaxEquations>
+Tensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix) {
     return tensorOf(jacobiSvd<Tests>(designMatrix));
 }
 
-template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix&);
-template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix&);
-
-LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix) {
+template <int MaxEquations>
+LeastSquaresSolution<MaxEquations> solveLeastSquares(const Matrix<MaxEquations, parameterCount>& designMatrix) {
     const int m = designMatrix.rows();
     const int n = designMatrix.cols();
-    const Decomposition<maxEquations, parameterCount> svd = jacobiSvd(designMatrix);
+    const Decomposition<MaxEquations, parameterCount> svd = jacobiSvd(designMatrix);
     const auto& u = svd.u;
     const auto& v = svd.v;
     const auto sv = [&](int j) { return svd.s[static_cast<std::size_t>(j)]; };
 
-    LeastSquaresSolution solution{tensorOf(svd), SolutionMatrix(n, m), svd.s, v};
+    LeastSquaresSolution<MaxEquations> solution{tensorOf(svd), Matrix<parameterCount, MaxEquations>(n, m), svd.s, v};
 
     // V S^-1 U' over every singular value, whatever the tolerance; a term
     // whose singular value is exactly 0 has no inverse and is left out.
@@ -104,5 +104,20 @@ LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix) {
     }
     return solution;
 }
+
+// The fixed instance and the one on the heap.
+template DesignMatrix<fixedCapacity> fitEquations(const FixedSections&);
+template DesignMatrix<dynamicCapacity> fitEquations(const DynamicSections&);
+template DesignMatrix<fixedCapacity> buildDesignMatrix(const FixedSections&, const SectionFrames<fixedCapacity>&,
+                                                       const SectionArray<fixedCapacity>&);
+template DesignMatrix<dynamicCapacity> buildDesignMatrix(const DynamicSections&, const SectionFrames<dynamicCapacity>&,
+                                                         const SectionArray<dynamicCapacity>&);
+template LeastSquaresSolution<equationCapacity<fixedCapacity>> solveLeastSquares(const DesignMatrix<fixedCapacity>&);
+template LeastSquaresSolution<equationCapacity<dynamicCapacity>> solveLeastSquares(
+    const DesignMatrix<dynamicCapacity>&);
+template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<fixedCapacity>&);
+template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix<fixedCapacity>&);
+template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<dynamicCapacity>&);
+template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix<dynamicCapacity>&);
 
 }  // namespace core

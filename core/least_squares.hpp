@@ -1,4 +1,8 @@
-// The fit equations and their least-squares solution.
+// The fit equations and their least-squares solution. Two equations per
+// section, in the six coefficients of the tensor (core/analysis.hpp), every
+// right-hand side 1: a point on the ellipsoid x'Qx = 1 at the end of each
+// semi-axis of the section's ellipse, in east, north, up, sized relative to
+// the short semi-axis of section 0.
 #pragma once
 
 #include <array>
@@ -12,7 +16,8 @@ namespace core {
 // to N-1 for the ends of the long semi-axes of sections 0 to N-1, rows N to
 // 2N-1 for the ends of their short semi-axes. Row m is (p1^2, p2^2, p3^2,
 // p1p2, p1p3, p2p3) of its point p; every right-hand side is 1.
-using DesignMatrix = Matrix<maxEquations, parameterCount>;
+template <int Capacity>
+using DesignMatrix = Matrix<equationCapacity<Capacity>, parameterCount>;
 
 // One equation: (p1^2, p2^2, p3^2, p1p2, p1p3, p2p3) of a point p.
 using DesignRow = std::array<double, parameterCount>;
@@ -33,28 +38,36 @@ using DesignRow = std::array<double, parameterCount>;
 // the first section (whose short semi-axis is the unit) and the design matrix built
 // from them. The fit and every trial of the error propagation build their
 // equations here.
-[[nodiscard]] DesignMatrix fitEquations(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] DesignMatrix<Capacity> fitEquations(const Sections<Capacity>& sections);
 
 // The equations of sections whose frames and short semi-axes are known; the
 // long semi-axis of section i is eRatio * shortAxis[i].
-[[nodiscard]] DesignMatrix buildDesignMatrix(const Sections& sections, const SectionFrames& sectionFrame,
-                                             const SectionArray& shortAxis);
+template <int Capacity>
+[[nodiscard]] DesignMatrix<Capacity> buildDesignMatrix(const Sections<Capacity>& sections,
+                                                       const SectionFrames<Capacity>& sectionFrame,
+                                                       const SectionArray<Capacity>& shortAxis);
 
+// The least-squares routines take the design matrix of either capacity by
+// its row capacity MaxEquations (equationCapacity of the sections').
+template <int MaxEquations>
 struct LeastSquaresSolution {
-    Tensor tensor;                  // singular values at or below `tolerance` left out
-    SolutionMatrix solutionMatrix;  // V S^-1 U' over every non-zero singular value
+    Tensor tensor;                                           // singular values at or below `tolerance` left out
+    Matrix<parameterCount, MaxEquations> solutionMatrix;     // V S^-1 U' over every non-zero singular value
     std::array<double, parameterCount> singularValues;
-    Matrix<parameterCount, parameterCount> rightVectors;  // column j: singular value j
+    Matrix<parameterCount, parameterCount> rightVectors;     // column j: singular value j
 };
 
 // Solves the equations, every right-hand side 1, in the least-squares sense
 // through the decomposition designMatrix = U S V'.
-[[nodiscard]] LeastSquaresSolution solveLeastSquares(const DesignMatrix& designMatrix);
+template <int MaxEquations>
+[[nodiscard]] LeastSquaresSolution<MaxEquations> solveLeastSquares(
+    const Matrix<MaxEquations, parameterCount>& designMatrix);
 
 // The tensor of solveLeastSquares alone, the decomposition deciding its
-// thresholds with Tests (LogarithmTests, as written, or BandedTests, which
-// decide alike).
-template <class Tests>
-[[nodiscard]] Tensor leastSquaresTensor(const DesignMatrix& designMatrix);
+// thresholds with Tests (LogarithmTests, on logarithms, or BandedTests,
+// which decide alike).
+template <class Tests, int MaxEquations>
+[[nodiscard]] Tensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix);
 
 }  // namespace core

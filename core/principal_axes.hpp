@@ -1,5 +1,6 @@
-// The symmetric matrix of a tensor; principalAxes and axesOfQuadric are
-// declared with the results in analysis.hpp.
+// The symmetric matrix of a tensor, and the lengths and directions of the
+// axes from its decomposition: the parts of principalAxes and axesOfQuadric,
+// which are declared with their results in analysis.hpp.
 #pragma once
 
 #include "core/analysis.hpp"

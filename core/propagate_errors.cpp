@@ -16,12 +16,13 @@
 #include "core/jacobi_thresholds.hpp"
 #include "core/least_squares.hpp"
 #include "core/principal_axes.hpp"
-#include "core/row_vectors.hpp"
+#include "core/vectors.hpp"
 
 namespace core {
 namespace {
 
-[[nodiscard]] bool hasZeroRatio(const Sections& sections) {
+template <int Capacity>
+[[nodiscard]] bool hasZeroRatio(const Sections<Capacity>& sections) {
     return std::any_of(sections.begin(), sections.end(), [](const Section& s) { return s.eRatio == 0.0; });
 }
 
@@ -39,7 +40,7 @@ namespace {
 Matrix3 turnedToReported(const Matrix3& trial, const Matrix3& reported) {
     Matrix3 turned = trial;
     for (const int row : {0, 2}) {
-        if (rowDot(trial.row(row), reported.row(row)) < 0.0) {
+        if (dot(trial.row(row), reported.row(row)) < 0.0) {
             for (int c = 0; c < 3; ++c) turned(row, c) = -trial(row, c);
         }
     }
@@ -110,10 +111,12 @@ std::optional<Differences> differencesOf(const Axes& trial, const Axes& reported
     return difference;
 }
 
-TrialEvaluator::TrialEvaluator(const Fit& fit, const Axes& reported)
+template <int Capacity>
+TrialEvaluator<Capacity>::TrialEvaluator(const Fit<Capacity>& fit, const Axes& reported)
     : fit_(fit), reported_(reported), baseMatrix_(quadricMatrix(fit.tensor)) {}
 
-std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
+template <int Capacity>
+std::optional<Axes> TrialEvaluator<Capacity>::trialAxes(const Sections<Capacity>& trial) const {
     // The relative scales divide by the square of every ratio.
     if (hasZeroRatio(trial)) {
         return std::nullopt;
@@ -121,7 +124,7 @@ std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
     // responseMatrix(q, p) = sum over r of solutionMatrix(q, r) *
     // trialDesign(r, p), every sum from 0 in increasing r. Running q
     // innermost keeps each sum in that order.
-    const DesignMatrix trialDesign = fitEquations(trial);
+    const DesignMatrix<Capacity> trialDesign = fitEquations(trial);
     ResponseMatrix response;
     for (int p = 0; p < parameterCount; ++p) {
         for (int r = 0; r < trialDesign.rows(); ++r) {
@@ -134,7 +137,8 @@ std::optional<Axes> TrialEvaluator::trialAxes(const Sections& trial) const {
     return trialAxesOf<LogarithmTests>(correctedQuadric(response, fit_.tensor, baseMatrix_), reported_);
 }
 
-std::optional<Differences> TrialEvaluator::operator()(const Sections& trial) const {
+template <int Capacity>
+std::optional<Differences> TrialEvaluator<Capacity>::operator()(const Sections<Capacity>& trial) const {
     const std::optional<Axes> axes = trialAxes(trial);
     if (!axes) {
         return std::nullopt;
@@ -149,16 +153,22 @@ void widen(ErrorRanges& ranges, const Differences& difference) {
     }
 }
 
-ErrorRanges propagateErrors(const Sections& sections, const Fit& fit, const Axes& axes) {
+template <int Capacity>
+ErrorRanges propagateErrors(const Sections<Capacity>& sections, const Fit<Capacity>& fit, const Axes& axes) {
     assert(fit.solutionMatrix.cols() == 2 * sections.size());
     ErrorRanges ranges;
-    const TrialEvaluator evaluate(fit, axes);
-    forEachTrial(sections, [&](const Sections& trial, const Trial&) {
+    const TrialEvaluator<Capacity> evaluate(fit, axes);
+    forEachTrial(sections, [&](const Sections<Capacity>& trial, const Trial&) {
         if (const std::optional<Differences> difference = evaluate(trial)) {
             widen(ranges, *difference);
         }
     });
     return ranges;
 }
+
+template class TrialEvaluator<fixedCapacity>;
+template class TrialEvaluator<dynamicCapacity>;
+template ErrorRanges propagateErrors(const FixedSections&, const Fit<fixedCapacity>&, const Axes&);
+template ErrorRanges propagateErrors(const DynamicSections&, const Fit<dynamicCapacity>&, const Axes&);
 
 }  // namespace core

@@ -14,6 +14,8 @@ namespace core {
 // that directions are compared modulo 180. The bounds are inclusive: 90
 // becomes -90 and -90 becomes 90. Differences of strikes in (-180, 180] and
 // of dips and rakes in [0, 180] always land in [-90, 90]; NaN stays NaN.
+// Not axialDifference of core/angles.hpp: sectfit's printed ranges keep
+// these bounds (90 to -90) and this one subtraction.
 [[nodiscard]] constexpr double reduceAngleDifference(double difference) {
     if (difference >= 90.0) {
         return difference <= 270.0 ? difference - 180.0 : difference - 360.0;
@@ -26,7 +28,7 @@ namespace core {
 
 // A trial's direction cosines (rows = axes 1 to 3) compared with the
 // reported ones as axes, not as signed vectors: row 0 (the long axis) and
-// row 2 (the pole) are each negated when rowDot with the same row of
+// row 2 (the pole) are each negated when dot with the same row of
 // `reported` is below 0; row 1 is returned as it is. Reversing the long axis
 // turns a rake r into 180 - r and reversing the pole a dip d into 180 - d,
 // which reduceAngleDifference does not undo.
@@ -49,9 +51,9 @@ struct Trial {
 // a * rakeErrorRad + rakeAngleRad and whose eRatio of section j is
 // b * ratioError + eRatio, every other value as in `sections` (the moved
 // value of each loop is restored when the loop ends).
-template <typename Evaluate>
-void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
-    Sections trial = sections;
+template <int Capacity, typename Evaluate>
+void forEachTrial(const Sections<Capacity>& sections, Evaluate&& evaluate) {
+    Sections<Capacity> trial = sections;
     for (int i = 0; i < sections.size(); ++i) {
         for (int j = 0; j < sections.size(); ++j) {
             for (int a = -1; a <= 1; ++a) {
@@ -61,7 +63,7 @@ void forEachTrial(const Sections& sections, Evaluate&& evaluate) {
                     if (a == 0 && b == 0) {
                         continue;
                     }
-                    evaluate(static_cast<const Sections&>(trial), Trial{i, j, a, b});
+                    evaluate(static_cast<const Sections<Capacity>&>(trial), Trial{i, j, a, b});
                 }
             }
             trial[j].eRatio = sections[j].eRatio;
@@ -110,21 +112,22 @@ template <class Tests>
 // the reported axes (turnedToReported) before their angles are taken, and
 // returns the differences, the angle differences reduced. A trial without a
 // defined result gives no value.
+template <int Capacity>
 class TrialEvaluator {
 public:
     // The fit and the axes reported for the data set; both must outlive
     // the evaluator.
-    TrialEvaluator(const Fit& fit, const Axes& reported);
+    TrialEvaluator(const Fit<Capacity>& fit, const Axes& reported);
 
-    [[nodiscard]] std::optional<Differences> operator()(const Sections& trial) const;
+    [[nodiscard]] std::optional<Differences> operator()(const Sections<Capacity>& trial) const;
 
     // The trial's axes themselves, on which the differences are taken: the
     // lengths as axesOfQuadric gives them, the direction cosines turned to
     // the reported ones and the angles of those turned axes.
-    [[nodiscard]] std::optional<Axes> trialAxes(const Sections& trial) const;
+    [[nodiscard]] std::optional<Axes> trialAxes(const Sections<Capacity>& trial) const;
 
 private:
-    const Fit& fit_;
+    const Fit<Capacity>& fit_;
     const Axes& reported_;
     Matrix3 baseMatrix_;  // quadricMatrix of the fitted tensor
 };

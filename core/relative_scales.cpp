@@ -46,8 +46,9 @@ double intersectionAngle(const SectionAngles& j, const SectionAngles& k) {
     return intersectionAngleFromTangent(intersectionTangent(j, k), j.rakeAngleRad);
 }
 
-SectionArray relativeScales(const Sections& sections) {
-    SectionArray relativeScale{};
+template <int Capacity>
+SectionArray<Capacity> relativeScales(const Sections<Capacity>& sections) {
+    SectionArray<Capacity> relativeScale = perSection<double, Capacity>(sections.size());
     if (sections.empty()) return relativeScale;
     const Section& first = sections[0];
     const double e1 = ellipticity(first.eRatio);
@@ -60,5 +61,8 @@ SectionArray relativeScales(const Sections& sections) {
     }
     return relativeScale;
 }
+
+template SectionArray<fixedCapacity> relativeScales(const FixedSections&);
+template SectionArray<dynamicCapacity> relativeScales(const DynamicSections&);
 
 }  // namespace core

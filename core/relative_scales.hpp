@@ -1,4 +1,7 @@
-// The size of every section relative to the first.
+// The size of every section relative to the first: the short semi-axis of
+// section i over that of section 0, from the radius both ellipses have along
+// the line in which their planes cut each other. Angles in radians, as
+// SectionAngles holds them.
 #pragma once
 
 #include <cmath>
@@ -36,6 +39,7 @@ namespace core {
 // relativeScale[i] = short semi-axis of section i / that of section 0,
 // the first;
 // relativeScale[0] = 1.0 exactly, entries beyond the section count 0.
-[[nodiscard]] SectionArray relativeScales(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] SectionArray<Capacity> relativeScales(const Sections<Capacity>& sections);
 
 }  // namespace core

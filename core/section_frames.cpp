@@ -21,10 +21,14 @@ SectionFrame sectionFrame(const SectionAngles& angles) {
             {sinA * cosB, sinA * sinB, cosA}};
 }
 
-SectionFrames sectionFrames(const Sections& sections) {
-    SectionFrames frames{};
+template <int Capacity>
+SectionFrames<Capacity> sectionFrames(const Sections<Capacity>& sections) {
+    SectionFrames<Capacity> frames = perSection<SectionFrame, Capacity>(sections.size());
     for (int i = 0; i < sections.size(); ++i) frames[static_cast<std::size_t>(i)] = sectionFrame(sections[i]);
     return frames;
 }
+
+template SectionFrames<fixedCapacity> sectionFrames(const FixedSections&);
+template SectionFrames<dynamicCapacity> sectionFrames(const DynamicSections&);
 
 }  // namespace core

@@ -1,4 +1,6 @@
-// The orthonormal frame of every plane section.
+// The orthonormal frame of every plane section, in east, north, up: the
+// long and the short axis of its ellipse and the upward normal of its plane,
+// from the section's angles in radians.
 #pragma once
 
 #include <array>
@@ -8,9 +10,9 @@
 
 namespace core {
 
-// The frame of one section (sectionFrame in the argument tables: u is
-// columns 1-3, v columns 4-6, n columns 7-9). R = (u v n) maps the local
-// axes of the section to east, north, up, and u x v = n.
+// The frame of one section: three orthonormal vectors in east, north, up.
+// R = (u v n) maps the local axes of the section to east, north, up, and
+// u x v = n.
 struct SectionFrame {
     Vector3 u;  // along the long axis of the sectional ellipse
     Vector3 v;  // within the plane, perpendicular to u: the short axis
@@ -18,10 +20,12 @@ struct SectionFrame {
 };
 
 // One frame per section, entry i for section i; entries beyond the section
-// count are zero.
-using SectionFrames = std::array<SectionFrame, maxSections>;
+// count (of a fixed capacity) are zero.
+template <int Capacity>
+using SectionFrames = PerSection<SectionFrame, Capacity>;
 
 [[nodiscard]] SectionFrame sectionFrame(const SectionAngles& angles);
-[[nodiscard]] SectionFrames sectionFrames(const Sections& sections);
+template <int Capacity>
+[[nodiscard]] SectionFrames<Capacity> sectionFrames(const Sections<Capacity>& sections);
 
 }  // namespace core

@@ -3,12 +3,15 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -60,18 +63,60 @@ bool spinUntil(Ready ready) noexcept
 
 }  // namespace
 
-std::size_t threadCountFromEnvironment()
+ThreadSetting threadSetting(const char* value, std::size_t cores)
 {
-    if (const char* text = std::getenv("STRAIN_THREADS"); text != nullptr) {
-        const char* end = text + std::strlen(text);
-        unsigned long long count = 0;
-        const auto [stop, error] = std::from_chars(text, end, count);
-        if (error == std::errc{} && stop == end && count > 0
-            && count <= std::numeric_limits<std::size_t>::max()) {
-            return static_cast<std::size_t>(count);
+    if (value == nullptr) {
+        return {cores, {}};
+    }
+    const std::string_view text = value;
+    const bool digitsOnly
+        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digitsOnly) {
+        // Leading zeros aside, more than three digits are past the cap.
+        const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+        std::size_t count = 0;
+        if (digits.size() <= 3) {
+            std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        }
+        if (count >= 1 && count <= maxThreadCount) {
+            return {count, {}};
         }
     }
-    return availableCores();
+    // The value as given, with what a terminal would act on escaped, and cut
+    // where it runs long.
+    constexpr std::size_t shownLength = 40;
+    std::string shown;
+    for (std::size_t k = 0; k < text.size() && k < shownLength; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c == '\\' || c == '"') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            constexpr char hex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex[c >> 4];
+            shown += hex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > shownLength) {
+        shown += "...";
+    }
+    std::string warning = "STRAIN_THREADS=\"" + shown + "\" ignored: not a whole number from 1 to "
+        + std::to_string(maxThreadCount) + "; using " + std::to_string(cores)
+        + (cores == 1 ? " thread" : " threads") + ", one per core this process may run on";
+    return {cores, std::move(warning)};
+}
+
+std::size_t threadCountFromEnvironment()
+{
+    const ThreadSetting setting = threadSetting(std::getenv("STRAIN_THREADS"), availableCores());
+    if (!setting.warning.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, setting.warning.c_str());
+        std::fflush(stderr);
+    }
+    return setting.count;
 }
 
 std::size_t availableCores()

@@ -1,9 +1,8 @@
-#pragma once
-
 // A persistent pool of worker threads that shares the indices of a loop among
 // them. The threads are started once and wait between loops, so a loop of a
 // few hundred microseconds of work does not pay for starting and joining
 // threads.
+#pragma once
 
 #include <atomic>
 #include <cstdint>
@@ -12,16 +11,37 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace core {
 
-// STRAIN_THREADS from the environment when it is a positive integer, else
-// the number of cores this process may run on (its CPU affinity, as `nproc`
-// counts them, which a container or `taskset` may make fewer than the
-// machine has), at least 1.
+// The most threads STRAIN_THREADS may ask for.
+inline constexpr std::size_t maxThreadCount = 256;
+
+// The number of threads a value of STRAIN_THREADS asks for, and what is
+// said about it.
+struct ThreadSetting {
+    std::size_t count = 1;
+    // Empty when the value was taken (or there was none); else the one-line
+    // warning, without a program name or line end.
+    std::string warning;
+};
+
+// The setting for `value` (nullptr: STRAIN_THREADS is not set) on a process
+// that may run on `cores` cores: a whole number from 1 to maxThreadCount,
+// in decimal digits and nothing else, is taken; anything else (0, a sign,
+// blanks, an exponent, an empty value, a number past the cap) gets the
+// warning and `cores`, as does no value, without the warning.
+ThreadSetting threadSetting(const char* value, std::size_t cores);
+
+// STRAIN_THREADS from the environment, by threadSetting, with the number of
+// cores this process may run on (its CPU affinity, as `nproc` counts them,
+// which a container or `taskset` may make fewer than the machine has) as
+// the default. A warning goes to standard error as one line,
+// "<program>: <warning>", the same in every program.
 std::size_t threadCountFromEnvironment();
 
 // The number of cores the calling thread may run on, at least 1.

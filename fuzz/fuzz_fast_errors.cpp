@@ -1,8 +1,9 @@
 // Arbitrary data sets of 1 to 20 sections, odd values included (0, -0,
 // infinities, NaN, huge and tiny errors, parallel, horizontal and vertical
-// planes): the fast fit must give the fit's tensor and axes, and the fast
+// planes): the fast fit must give the fit's tensor and axes, the fast
 // error propagation the step-by-step one's differences for every trial and
-// its ten error values, bit for bit.
+// its ten error values, bit for bit, and strain fit's report of the data
+// set by the banded fit the bytes of its report by the step-by-step fit.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "core/check/fast_errors_check.hpp"
+#include "strain/check/fit_paths.hpp"
+#include "strain/model/results.hpp"
 
 namespace {
 
@@ -43,10 +46,13 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static core::WorkPool pool(3);
     Bytes bytes(data, size);
-    const int count = 1 + bytes.next() % core::maxSections;
-    core::Sections sections;
+    const int count = 1 + bytes.next() % core::fixedCapacity;
+    core::FixedSections sections;
+    strain::InputDataSet dataSet;
+    dataSet.file = "fuzz.sfd";
+    dataSet.set = 1;
     for (int k = 0; k < count; ++k) {
-        recio::PlaneSection<double> read;
+        core::MeasuredSection read;
         read.dip = bytes.value(90.0);
         read.dipDirection = bytes.value(360.0);
         read.eRatio = bytes.value(6.0);
@@ -54,12 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read.rake = bytes.value(180.0);
         read.rakeError = bytes.value(20.0);
         sections.add(read);
+        dataSet.sections.push_back(read);
         // A rake angle of -0 (90 - rake never gives one): 0 * error + -0 is +0.
         if (bytes.next() == 255) sections[k].rakeAngleRad = -0.0;
     }
     const std::string mismatch = core::check::compareWithStepByStep(sections, pool);
     if (!mismatch.empty()) {
         std::fprintf(stderr, "fast and step-by-step error propagation differ: %s\n", mismatch.c_str());
+        std::abort();
+    }
+    const std::string difference = strain::check::compareFitPaths(dataSet, nullptr, pool);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "strain fit's report by the two fits differs: %s\n", difference.c_str());
         std::abort();
     }
     return 0;

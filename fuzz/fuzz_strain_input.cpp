@@ -11,9 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/work_pool.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/estimates/trials.hpp"
 #include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
-#include "strain/output/report.hpp"
+#include "strain/output/csv.hpp"
+#include "strain/output/json.hpp"
+#include "strain/output/text.hpp"
 
 namespace {
 
@@ -24,10 +29,13 @@ void checkFinite(const nlohmann::json& j) {
     }
 }
 
-void check(const strain::ReadResult& read, const strain::AnalysisOptions& options) {
+void check(const strain::ReadResult& read, bool trials) {
+    core::WorkPool pool(1);
+    const strain::TrialsMethod method;
     std::vector<strain::DataSetResult> results;
     for (const strain::InputDataSet& set : read.dataSets) {
-        results.push_back(strain::analyseDataSet(set, options));
+        strain::DataSetResult result = strain::analyseDataSet(set);
+        results.push_back(trials ? strain::withErrors(std::move(result), method, pool) : std::move(result));
         // Never a result for a data set the reader refused.
         if (!set.readError.empty() && results.back().status != strain::Status::notAnalysed) std::abort();
         static_cast<void>(strain::textReport(results.back()));
@@ -44,9 +52,8 @@ void check(const strain::ReadResult& read, const strain::AnalysisOptions& option
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const strain::AnalysisOptions options{size > 0 && (data[0] & 1) != 0 ? strain::ErrorMethod::trials
-                                                                         : strain::ErrorMethod::none};
-    check(strain::readSectionalData("fuzz.sfd", bytes), options);
-    check(strain::readCsv("fuzz.csv", bytes), options);
+    const bool trials = size > 0 && (data[0] & 1) != 0;
+    check(strain::readSectionalData("fuzz.sfd", bytes), trials);
+    check(strain::readCsv("fuzz.csv", bytes), trials);
     return 0;
 }

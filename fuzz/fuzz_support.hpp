@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 #include "testsupport/in_process_run.hpp"
 #include "testsupport/transcript.hpp"
 
@@ -23,7 +23,7 @@ struct Scratch {
 
 // Runs `procedure` as a program's main with `input` as its console; returns
 // what it printed on the console. A program ends with status 0 or 1.
-inline std::string runWithConsole(std::string_view input, recio::FunctionRef<void()> procedure) {
+inline std::string runWithConsole(std::string_view input, core::FunctionRef<void()> procedure) {
     const testsupport::InProcessRun run = testsupport::runInProcess(input, procedure);
     if (run.exitStatus != 0 && run.exitStatus != 1) std::abort();
     return run.console;

@@ -21,6 +21,7 @@ constexpr Outcome openRefused{FailureClass::protectedFile, code::accessRefused};
 constexpr Outcome writeRefused{FailureClass::protectedFile, code::writeRefused};
 constexpr Outcome noMoreFiles{FailureClass::fileSystem, code::fileSystemFull};
 constexpr Outcome full{FailureClass::deviceFull, code::deviceFull};
+constexpr Outcome inUse{FailureClass::fileInUse, code::fileInUse};
 
 struct ErrorRow {
     int error;
@@ -31,7 +32,8 @@ struct ErrorRow {
 
 // Every errno with a failure of its own; any other, and any refused read,
 // is a hard data failure. A missing file is "File not found" only when it
-// was to be read: on creation it means a missing directory.
+// was to be read: on creation it means a missing directory. A file to be
+// created that another process holds locked is refused with EWOULDBLOCK.
 constexpr auto errorTable = std::to_array<ErrorRow>({
     //  errno     open to read  create       write
     {ENOENT, notFound, hardData, hardData},
@@ -44,6 +46,7 @@ constexpr auto errorTable = std::to_array<ErrorRow>({
     {ENOSPC, full, full, full},
     {EDQUOT, full, full, full},
     {EFBIG, hardData, hardData, full},
+    {EWOULDBLOCK, hardData, inUse, hardData},
 });
 
 Outcome outcome(SystemRequest request, int error) {

@@ -46,6 +46,7 @@ inline constexpr int pastEnd = 1298;           // read past the last record
 inline constexpr int otherSystemFailure = 1100;  // class 1 "Hard data"
 inline constexpr int deviceFull = 1108;          // class 8 "Device full"
 inline constexpr int writeRefused = 1111;        // class 11 "Protected file"
+inline constexpr int fileInUse = 1112;           // class 12 "File in use"
 }  // namespace code
 
 [[nodiscard]] std::string_view failureClassName(FailureClass failureClass);
@@ -70,7 +71,7 @@ private:
 // What the program asked of the system when it was refused.
 enum class SystemRequest {
     openToRead,  // an existing file, to be read
-    create,      // a file to be created or replaced (its backup included)
+    create,      // a file to be created or replaced (its backup and its lock included)
     read,        // the next bytes of a file or of the console
     write,       // a record, or the close that completes the file
 };

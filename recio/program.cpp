@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "recio/failure.hpp"
@@ -18,7 +21,8 @@ namespace {
 // A program started with standard input, output or error closed would hand
 // that descriptor to the first file it opens, and console traffic would then
 // go into the file. Such a descriptor is connected to /dev/null instead: a
-// closed input reads as its end.
+// closed input reads as its end; what is written to a closed output is lost,
+// which the end of the program reports.
 void connectClosedStandardStreams() noexcept {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -27,8 +31,36 @@ void connectClosedStandardStreams() noexcept {
                 ::dup2(opened, fd);
                 ::close(opened);
             }
+            if (fd == STDOUT_FILENO) markConsoleOutputClosed();
         }
     }
+}
+
+// One line on standard error: "name: what" followed by `detail`, or
+// without "name: " for a program without a name.
+void complain(std::string_view programName, std::string_view what, std::string_view detail = {}) noexcept {
+    if (!programName.empty()) {
+        std::fprintf(stderr, "%.*s: ", static_cast<int>(programName.size()), programName.data());
+    }
+    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(detail.size()),
+                 detail.data());
+    std::fflush(stderr);
+}
+
+// The message of a console that did not take all output, refused with
+// `error`.
+void complainOfConsole(std::string_view programName, int error) noexcept {
+    complain(programName, "standard output: cannot be written: ", std::strerror(error));
+}
+
+// Standard output written out and checked at the end of an answer to
+// --help or --version: status 0, or 1 with the message.
+int finishAnswer(std::string_view programName) noexcept {
+    if (const int error = finishConsole(); error != 0) {
+        complainOfConsole(programName, error);
+        return 1;
+    }
+    return 0;
 }
 
 // The two-line report: an empty line, then the report's lines, each a
@@ -39,10 +71,9 @@ void reportFailure(const IoFailure& failure) {
 }
 
 // The usage text for --help: exit status 0 once it is out.
-int printUsage(std::string_view usage) {
-    std::FILE* out = consoleOutput();
-    std::fwrite(usage.data(), 1, usage.size(), out);
-    return std::fflush(out) == 0 ? 0 : 1;
+int printUsage(const ProgramInfo& info) {
+    std::fwrite(info.usage.data(), 1, info.usage.size(), consoleOutput());
+    return finishAnswer(info.name);
 }
 
 }  // namespace
@@ -50,12 +81,13 @@ int printUsage(std::string_view usage) {
 void stopProgram() { stopProgram(0); }
 
 void stopProgram(int exitStatus) {
+    // The files first: a close that fails is reported in place of the stop.
+    closeConnectedUnits();
     writeRecord(consoleUnit, " Stop - Program terminated.");
-    closeAllUnits();
     throw ProgramStop{exitStatus};
 }
 
-int runProgram(FunctionRef<void()> mainProcedure) noexcept {
+int runProgram(core::FunctionRef<void()> mainProcedure, std::string_view programName) noexcept {
     connectClosedStandardStreams();
     // A console that has gone away must not kill the program before its
     // files are closed; its write errors are seen at the end instead.
@@ -64,6 +96,7 @@ int runProgram(FunctionRef<void()> mainProcedure) noexcept {
     try {
         try {
             mainProcedure();
+            closeConnectedUnits();
         } catch (const ProgramStop& stop) {
             status = stop.exitStatus;
         }
@@ -74,26 +107,38 @@ int runProgram(FunctionRef<void()> mainProcedure) noexcept {
             // The console's records do not fail; nothing more can be said.
         }
         status = 1;
+    } catch (const std::bad_alloc&) {
+        complain(programName, "out of memory");
+        status = 1;
+    } catch (const std::exception& failure) {
+        // Nothing else is expected; end as a failure rather than abort with
+        // files open, and say so.
+        complain(programName, "stopped by an unexpected failure: ", failure.what());
+        status = 1;
     } catch (...) {
-        // Nothing else is expected (the library allocates only file names
-        // and reports); end as a failure rather than abort with files open.
+        complain(programName, "stopped by an unexpected failure");
         status = 1;
     }
     closeAllUnits();
-    if (!finishConsole() && status == 0) status = 1;
+    if (const int error = finishConsole(); error != 0) {
+        complainOfConsole(programName, error);
+        status = 1;
+    }
     return status;
 }
 
 std::string_view suiteVersion() { return STRAIN_VERSION; }
 
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept {
-    if (argc <= 1) return runProgram(mainProcedure);
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept {
+    if (argc <= 1) return runProgram(mainProcedure, info.name);
+    // An answer that cannot be written is said as in a run.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") return printUsage(info.usage);
+    if (argc == 2 && first == "--help") return printUsage(info);
     if (argc == 2 && first == "--version") {
         std::fprintf(consoleOutput(), "%.*s %.*s\n", static_cast<int>(info.name.size()), info.name.data(),
                      static_cast<int>(suiteVersion().size()), suiteVersion().data());
-        return std::fflush(consoleOutput()) == 0 ? 0 : 1;
+        return finishAnswer(info.name);
     }
     const bool firstAloneIsValid = first == "--help" || first == "--version";
     const char* unexpected = argc > 2 && firstAloneIsValid ? argv[2] : argv[1];

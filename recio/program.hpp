@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 
 namespace recio {
 
@@ -16,8 +16,10 @@ struct ProgramStop {
     int exitStatus = 0;
 };
 
-// Emits the owed console line break, writes "Stop - Program terminated.",
-// closes all units and ends the program with status 0 (throws ProgramStop).
+// Closes all units (a close that fails is reported as any write failure,
+// in place of the stop text), emits the owed console line break, writes
+// "Stop - Program terminated." and ends the program with status 0 (throws
+// ProgramStop).
 [[noreturn]] void stopProgram();
 // The same stop, ending with the given exit status: a run refused by the
 // program itself is not reported as a success.
@@ -26,8 +28,13 @@ struct ProgramStop {
 // Runs a program's main procedure: a failure gives the report on standard
 // output and status 1; stopProgram or a normal return gives status 0. Every
 // unit is closed and an owed console line break emitted at the end in every
-// case. A console that did not take all output makes a success status 1.
-int runProgram(FunctionRef<void()> mainProcedure) noexcept;
+// case. Standard output is then written out and checked: a console that did
+// not take all output (a full disk, a closed pipe, standard output closed at
+// the start) makes the status 1, with the line
+// "<programName>: standard output: cannot be written: <reason>" on standard
+// error. Anything else that ends the procedure (no memory) is said there
+// too; no run ends with status 1 unexplained.
+int runProgram(core::FunctionRef<void()> mainProcedure, std::string_view programName = {}) noexcept;
 
 // What a program says of itself on the command line.
 struct ProgramInfo {
@@ -38,10 +45,11 @@ struct ProgramInfo {
 // The suite's version, printed for --version.
 [[nodiscard]] std::string_view suiteVersion();
 
-// A program's entry: without arguments, runProgram(mainProcedure). With the
-// single argument --help it prints the usage, with --version the version,
-// and exits 0; any other argument gets a one-line error on standard error
-// and exit status 2. Neither touches any file.
-int runProgram(int argc, const char* const* argv, const ProgramInfo& info, FunctionRef<void()> mainProcedure) noexcept;
+// A program's entry: without arguments, runProgram(mainProcedure, name).
+// With the single argument --help it prints the usage, with --version the
+// version, and exits 0 (1, with the message of runProgram, when standard
+// output does not take it); any other argument gets a one-line error on
+// standard error and exit status 2. Neither touches any file.
+int runProgram(int argc, const char* const* argv, const ProgramInfo& info, core::FunctionRef<void()> mainProcedure) noexcept;
 
 }  // namespace recio

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "recio/format.hpp"
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 
 namespace recio {
 
@@ -26,8 +26,8 @@ using ListItem = std::variant<std::string_view, long>;
 
 // Where completed records go, and where records to read come from. A source
 // that has no more records throws IoFailure.
-using RecordSink = FunctionRef<void(std::string_view record)>;
-using RecordSource = FunctionRef<std::string_view()>;
+using RecordSink = core::FunctionRef<void(std::string_view record)>;
+using RecordSource = core::FunctionRef<std::string_view()>;
 
 namespace editor {
 

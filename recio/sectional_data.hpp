@@ -12,13 +12,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/measured_section.hpp"
 #include "recio/format.hpp"
 
 namespace recio {
 
 inline constexpr std::string_view dataFileName = "data_for.sfd";
 inline constexpr int dataFileUnit = 1;
+// The most sections in a data set that sectfit analyses, the range strain
+// cut writes.
 inline constexpr int maxSections = 20;
+// The largest count the "(i3)" count record holds.
+inline constexpr int maxCount = 999;
 
 // The formats of the file's records. The reader's section format begins
 // with a blank; it reads exactly as the writer's, with which sectinput also
@@ -38,6 +43,11 @@ struct PlaneSection {
     Real rake{};          // rake of the long axis from the strike direction
     Real rakeError{};     // error of the rake
 };
+
+// A section read from the file as the analysis takes it.
+[[nodiscard]] constexpr core::MeasuredSection measuredSection(const PlaneSection<double>& read) {
+    return {read.dip, read.dipDirection, read.eRatio, read.ratioError, read.rake, read.rakeError};
+}
 
 // Writer (sectinput). Each call writes one complete record to unit 1.
 void createDataFile();                                   // createOrReplace

@@ -97,6 +97,9 @@ struct Console {
     std::FILE* output = nullptr;  // nullptr: standard output
     LineReader input{STDIN_FILENO, false};
     bool owedBreak = false;
+    bool outputClosed = false;  // standard output was closed at the start
+    bool wroteAny = false;
+    int outputError = 0;        // errno of the first write the output refused
 
     [[nodiscard]] std::FILE* out() const { return output != nullptr ? output : stdout; }
 };
@@ -135,7 +138,26 @@ void closeFile(FileUnit& u) noexcept {
 // ---------------------------------------------------------------------------
 // The console.
 
-void consolePut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), console.out()); }
+// Notes the first refusal of the console's output. A refusal is seen when
+// the stream writes out its buffer, which may be a later record's write.
+void noteConsoleRefusal() noexcept {
+    if (console.outputError == 0) console.outputError = errno != 0 ? errno : EIO;
+}
+
+void consolePut(std::string_view bytes) {
+    console.wroteAny = true;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), console.out()) != bytes.size()) noteConsoleRefusal();
+}
+
+bool flushConsole() noexcept {
+    errno = 0;
+    if (std::fflush(console.out()) != 0) {
+        noteConsoleRefusal();
+        return false;
+    }
+    return true;
+}
 
 void emitOwedBreak() {
     if (console.owedBreak) consolePut("\n");
@@ -196,6 +218,11 @@ void writeFileRecord(FileUnit& u, std::string_view record) {
 
 }  // namespace
 
+void FileHandle::reset() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 void openUnit(int unit, std::string_view fileName, OpenMode mode) {
     FileUnit& u = fileUnit(unit);
     closeFile(u);
@@ -219,6 +246,17 @@ void openUnit(int unit, std::string_view fileName, OpenMode mode) {
     u.reader.reset(fd, true);
 }
 
+void connectUnit(int unit, std::string_view fileName, FileHandle file) {
+    FileUnit& u = fileUnit(unit);
+    closeFile(u);
+    u.name.assign(fileName);
+    u.fd = file.release();
+    u.connected = true;
+    u.writing = true;
+    u.recordEnd = 0;
+    u.reader.reset(u.fd, true);
+}
+
 void closeUnit(int unit) {
     FileUnit& u = connectedUnit(unit);
     // Records are written through as they are completed: nothing is pending.
@@ -229,6 +267,12 @@ void closeUnit(int unit) {
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw systemFailure(SystemRequest::write, errno, name);
 }
 
+void closeConnectedUnits() {
+    for (int unit = 1; unit < static_cast<int>(fileUnits.size()); ++unit) {
+        if (fileUnits[static_cast<std::size_t>(unit)].connected) closeUnit(unit);
+    }
+}
+
 void closeAllUnits() noexcept {
     for (std::size_t i = 1; i < fileUnits.size(); ++i) closeFile(fileUnits[i]);
 }
@@ -236,7 +280,7 @@ void closeAllUnits() noexcept {
 std::string_view readRecord(int unit) {
     if (unit == consoleUnit) {
         emitOwedBreak();
-        std::fflush(console.out());
+        flushConsole();
         return console.input.next(consoleFileName);
     }
     FileUnit& u = connectedUnit(unit);
@@ -263,13 +307,22 @@ void attachConsole(std::FILE* input, std::FILE* output) noexcept {
     console.input.reset(input != nullptr ? ::fileno(input) : STDIN_FILENO, false);
     console.output = output;
     console.owedBreak = false;
+    console.outputClosed = false;
+    console.wroteAny = false;
+    console.outputError = 0;
 }
+
+void markConsoleOutputClosed() noexcept { console.outputClosed = true; }
 
 std::FILE* consoleOutput() noexcept { return console.out(); }
 
-bool finishConsole() noexcept {
+int finishConsole() noexcept {
     emitOwedBreak();
-    return std::fflush(console.out()) == 0 && std::ferror(console.out()) == 0;
+    const bool flushed = flushConsole();
+    if (flushed && std::ferror(console.out()) != 0 && console.outputError == 0) console.outputError = EIO;
+    if (console.outputError != 0) return console.outputError;
+    if (console.outputClosed && console.output == nullptr && console.wroteAny) return EBADF;
+    return 0;
 }
 
 }  // namespace recio

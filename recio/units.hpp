@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace recio {
 
@@ -28,10 +29,42 @@ inline constexpr std::string_view fileLineEnd = "\r\n";
 
 enum class OpenMode { mustExist, createOrReplace };
 
+// An open file descriptor, closed when its handle goes (-1: none).
+class FileHandle {
+public:
+    FileHandle() noexcept = default;
+    explicit FileHandle(int fd) noexcept : fd_(fd) {}
+    FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { reset(); }
+
+    [[nodiscard]] int get() const noexcept { return fd_; }
+    [[nodiscard]] int release() noexcept { return std::exchange(fd_, -1); }
+    void reset() noexcept;
+
+private:
+    int fd_ = -1;
+};
+
 // Connects unit 1 or 2 to a file in the current directory.
 void openUnit(int unit, std::string_view fileName, OpenMode mode);
+// Connects unit 1 or 2, for writing, to a file that its caller has opened
+// itself (to hold it with a lock, say); from then on the unit owns it, as if
+// openUnit had created it.
+void connectUnit(int unit, std::string_view fileName, FileHandle file);
 // Writes out what is pending, closes the file and disconnects the unit.
 void closeUnit(int unit);
+// Closes every connected file unit as closeUnit does: a close that the
+// system refuses (a write it could only report then) is a failure.
+void closeConnectedUnits();
 // Closes every connected file unit; used at program end, however it ends.
 void closeAllUnits() noexcept;
 
@@ -49,8 +82,14 @@ void writeRecord(int unit, std::string_view record);
 void attachConsole(std::FILE* input, std::FILE* output) noexcept;
 // The stream console output goes to, for texts that are not records.
 [[nodiscard]] std::FILE* consoleOutput() noexcept;
-// Emits the owed line break and writes out the console's output. Returns
-// false when the console did not take all of it.
-[[nodiscard]] bool finishConsole() noexcept;
+// Emits the owed line break and writes out the console's output. Returns 0
+// when the console took all of it, else the errno of its first refusal
+// (EBADF when standard output was closed at the start, see
+// markConsoleOutputClosed).
+[[nodiscard]] int finishConsole() noexcept;
+// Says that standard output was closed when the program started (it has been
+// connected to /dev/null since): every record written to the console is
+// then lost, which finishConsole reports as EBADF.
+void markConsoleOutputClosed() noexcept;
 
 }  // namespace recio

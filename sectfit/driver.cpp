@@ -15,15 +15,21 @@ namespace sectfit {
 namespace {
 
 using core::Axes;
-using core::EllipsoidFit;
 using core::ErrorRanges;
 using core::Matrix3;
-using core::Sections;
 using core::WorkPool;
-using core::maxSections;
+
+// The sections and results of one data set, in the analysis's
+// allocation-free instance.
+using Sections = core::FixedSections;
+using EllipsoidFit = core::EllipsoidFit<core::fixedCapacity>;
 using core::threadCountFromEnvironment;
 
 constexpr int consoleUnit = recio::consoleUnit;
+
+// The most sections of a data set: a larger one stops the program.
+constexpr int maxSections = 20;
+static_assert(maxSections <= core::fixedCapacity, "the analysis holds every data set the program accepts");
 
 [[nodiscard]] constexpr bool isValidAnswer(char answer) {
     return answer == 'N' || answer == 'Y' || answer == 'n' || answer == 'y';
@@ -103,7 +109,7 @@ void reportDataSet(int k, WorkPool* errorPool) {
         recio::stopProgram(1);
     }
     Sections sections;
-    for (int i = 1; i <= sectionCount; ++i) sections.add(readSection(i));
+    for (int i = 1; i <= sectionCount; ++i) sections.add(recio::measuredSection(readSection(i)));
 
     if (const std::optional<int> zero = firstZeroRatio(sections)) {
         recio::writeListed(consoleUnit, zeroRatioText, *zero);

@@ -3,11 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
-#include "sectinput/data_file_backup.hpp"
+#include "sectinput/held_data_file.hpp"
 
 namespace sectinput {
 
@@ -76,10 +77,11 @@ void enterPlaneSection() {
 }  // namespace
 
 void dataEntryDialogue() {
-    // A non-empty data file of an earlier run is kept as the backup before
-    // the new file replaces it, still before anything is shown.
-    backUpPreviousDataFile();
-    recio::createDataFile();
+    // The data file, held by this run until it is closed; a non-empty data
+    // file of an earlier run is kept as the backup before the new file
+    // replaces it, still before anything is shown.
+    recio::connectUnit(recio::dataFileUnit, recio::dataFileName,
+                       openHeldDataFile(std::string(recio::dataFileName)));
 
     show(banner);
     show(setCountQuestion);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "recio/failure.hpp"
-#include "recio/sectional_data.hpp"
 
 namespace sectinput {
 
@@ -132,11 +131,13 @@ std::filesystem::path backUp(const std::filesystem::path& dataFile) {
     // refused, as replacing it would be, rather than moved aside.
     if (::access(dataFile.c_str(), W_OK) != 0) failBackup(errno, dataFile);
 
+    return moveAside(dataFile);
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& dataFile) {
     return backUpAs(dataFile, nextNumber(entriesBeside(dataFile), dataFile.filename().string()));
 }
 
 }  // namespace backup
-
-void backUpPreviousDataFile() { static_cast<void>(backup::backUp(std::string(recio::dataFileName))); }
 
 }  // namespace sectinput

@@ -14,15 +14,14 @@
 
 namespace sectinput {
 
-// If "data_for.sfd" exists and is not empty, renames it to its next
-// numbered backup. An empty or missing data file is left to be created
-// afresh. A data file that may not be written, a directory that cannot be
-// read, or a refused rename ends the program (recio::IoFailure naming
-// "data_for.sfd") with the old file untouched.
-void backUpPreviousDataFile();
-
-// The parts of the backup, for the tests.
 namespace backup {
+
+// Renames `dataFile` to its next numbered backup, whatever it is. A
+// directory that cannot be read or a refused rename throws recio::IoFailure
+// naming `dataFile`, which stays where it was. Returns the backup's path.
+[[nodiscard]] std::filesystem::path moveAside(const std::filesystem::path& dataFile);
+
+// The parts of the backup, also for the tests.
 
 // The number N of the entry `name` if it is "<dataFileName>.~N~" with N one
 // or more decimal digits, without its leading zeros ("0" for zero); an empty
@@ -49,8 +48,10 @@ namespace backup {
 // Returns the backup's path; a refused rename throws recio::IoFailure.
 [[nodiscard]] std::filesystem::path backUpAs(const std::filesystem::path& dataFile, std::string firstNumber);
 
-// backUpPreviousDataFile for any data file: returns the backup's path, or
-// an empty path when there was nothing to keep.
+// If `dataFile` is a regular file and not empty, moves it aside; a data
+// file that may not be written is refused (recio::IoFailure) instead.
+// Returns the backup's path, or an empty path when there was nothing to
+// keep.
 [[nodiscard]] std::filesystem::path backUp(const std::filesystem::path& dataFile);
 
 }  // namespace backup

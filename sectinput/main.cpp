@@ -10,7 +10,9 @@ constexpr recio::ProgramInfo programInfo{
     "plane sections and writes them to data_for.sfd in the current directory.\n"
     "A non-empty data_for.sfd of an earlier run is first renamed to the next\n"
     "numbered backup, data_for.sfd.~N~ (~1~, ~2~, ...); no backup is ever\n"
-    "replaced. The answers can come from a file: sectinput < answers.txt\n"
+    "replaced. While a run writes data_for.sfd, another one started in the same\n"
+    "directory stops at once (File in use) and changes nothing.\n"
+    "The answers can come from a file: sectinput < answers.txt\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"};
 

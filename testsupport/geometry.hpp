@@ -1,5 +1,6 @@
 // Vectors and planes of the tests of the analysis, computed independently of
-// the analysis's own row operations.
+// the core's own vector products (core/vectors.hpp), so that a fault there
+// cannot hide in an expectation.
 //
 // Frame: east, north, vertical up. A plane is given by its dip and the
 // azimuth of its dip direction (degrees, clockwise from north).

@@ -24,7 +24,7 @@ File temporaryFile() {
 
 }  // namespace
 
-InProcessRun runInProcess(std::string_view input, recio::FunctionRef<void()> mainProcedure) {
+InProcessRun runInProcess(std::string_view input, core::FunctionRef<void()> mainProcedure) {
     const File in = temporaryFile();
     const File out = temporaryFile();
     std::fwrite(input.data(), 1, input.size(), in.get());

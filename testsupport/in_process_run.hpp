@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "recio/function_ref.hpp"
+#include "core/function_ref.hpp"
 
 namespace testsupport {
 
@@ -19,6 +19,6 @@ struct InProcessRun {
 // Runs `mainProcedure` through recio::runProgram with `input` as the whole
 // console input, in the current directory. The console is given back to
 // the standard streams afterwards.
-InProcessRun runInProcess(std::string_view input, recio::FunctionRef<void()> mainProcedure);
+InProcessRun runInProcess(std::string_view input, core::FunctionRef<void()> mainProcedure);
 
 }  // namespace testsupport

@@ -23,7 +23,7 @@ double form(const core::Matrix3& q, const Vector& x, const Vector& y) {
 
 }  // namespace
 
-CutEllipse cutSection(const core::Matrix3& q, double dip, double dipDirection,
+CutEllipse cutEllipse(const core::Matrix3& q, double dip, double dipDirection,
                       double radiansPerDegree) {
     const double a = dip * radiansPerDegree;
     const double b = (90.0 - dipDirection) * radiansPerDegree;

@@ -33,7 +33,7 @@ struct CutEllipse {
 // which reads up to 7E-7 degrees outside it (the factor makes 90 degrees
 // slightly less than a right angle). With the exact pi/180 the rake is
 // always in [0, 180).
-[[nodiscard]] CutEllipse cutSection(const core::Matrix3& q, double dip, double dipDirection,
+[[nodiscard]] CutEllipse cutEllipse(const core::Matrix3& q, double dip, double dipDirection,
                                     double radiansPerDegree = core::degToRad);
 
 // `value` as the twelve characters of an f12.6 field of the data file:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
 #include "core/propagate_errors.hpp"
 
@@ -38,32 +39,40 @@ bool sameAxes(const std::optional<Axes>& a, const std::optional<Axes>& b) {
 
 }  // namespace
 
-std::string compareFastFit(const Sections& sections) {
-    const Fit fit = fitEllipsoid(sections);
-    Axes axes = principalAxes(fit.tensor);
+template <int Capacity>
+std::string compareFastFit(const Sections<Capacity>& sections) {
+    const Fit<Capacity> fit = fitEllipsoid(sections);
+    const Axes axes = principalAxes(fit.tensor);
     const FittedAxes fast = fitAxesFast(sections);
     if (!sameBits(fast.tensor, fit.tensor)) return "the fast fit's tensor differs";
-    axes.strike = 0.0;
-    axes.dip = 0.0;
-    axes.rake = 0.0;
-    if (!sameAxes(fast.axes, axes)) return "the fast fit's axis lengths or directions differ";
+    Axes withoutAngles = axes;
+    withoutAngles.strike = 0.0;
+    withoutAngles.dip = 0.0;
+    withoutAngles.rake = 0.0;
+    if (!sameAxes(fast.axes, withoutAngles)) return "the fast fit's axis lengths or directions differ";
+    const Orientation orientation = axisOrientation(fast.axes.directionCosine);
+    const std::array<double, 3> angles{orientation.strike, orientation.dip, orientation.rake};
+    if (!sameBits(angles, std::array<double, 3>{axes.strike, axes.dip, axes.rake})) {
+        return "the strike, dip or rake of the fast fit's axes differs";
+    }
     return {};
 }
 
-std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
+template <int Capacity>
+std::string compareWithStepByStep(const Sections<Capacity>& sections, WorkPool& pool) {
     if (std::string mismatch = compareFastFit(sections); !mismatch.empty()) return mismatch;
-    const Fit fit = fitEllipsoid(sections);
+    const Fit<Capacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
 
     // Each trial step by step once: its axes, and from them its differences
     // as TrialEvaluator gives them; the ranges widened over them in the
     // trials' order, as propagateErrors does.
-    const TrialEvaluator stepByStep(fit, axes);
-    const DistinctTrials fast(sections, fit, axes);
+    const TrialEvaluator<Capacity> stepByStep(fit, axes);
+    const DistinctTrials<Capacity> fast(sections, fit, axes);
     ErrorRanges expected;
     int number = 0;
     std::string mismatch;
-    forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
+    forEachTrial(sections, [&](const Sections<Capacity>& trial, const Trial& t) {
         const int distinct = fast.distinctOf(number++);
         if (!mismatch.empty()) return;
         const std::optional<Axes> expectedAxes = stepByStep.trialAxes(trial);
@@ -99,5 +108,10 @@ std::string compareWithStepByStep(const Sections& sections, WorkPool& pool) {
     }
     return {};
 }
+
+template std::string compareFastFit(const FixedSections&);
+template std::string compareFastFit(const DynamicSections&);
+template std::string compareWithStepByStep(const FixedSections&, WorkPool&);
+template std::string compareWithStepByStep(const DynamicSections&, WorkPool&);
 
 }  // namespace core::check

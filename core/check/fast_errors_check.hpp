@@ -16,11 +16,15 @@ namespace core::check {
 // patterns count), then the ranges widened over the step-by-step trials
 // with propagateErrorsFast on the pool. Empty when all agree, else what
 // differed first.
-[[nodiscard]] std::string compareWithStepByStep(const Sections& sections, WorkPool& pool);
+template <int Capacity>
+[[nodiscard]] std::string compareWithStepByStep(const Sections<Capacity>& sections, WorkPool& pool);
 
 // fitAxesFast against fitEllipsoid and principalAxes: the tensor, the axis
-// lengths and the direction cosines (memcmp). Empty when they agree, else
-// what differed. compareWithStepByStep begins with it.
-[[nodiscard]] std::string compareFastFit(const Sections& sections);
+// lengths and the direction cosines, and the strike, dip and rake that
+// axisOrientation gives the fast directions (memcmp): every value of
+// analyseDataSet without errors but the solution matrix. Empty when they
+// agree, else what differed. compareWithStepByStep begins with it.
+template <int Capacity>
+[[nodiscard]] std::string compareFastFit(const Sections<Capacity>& sections);
 
 }  // namespace core::check

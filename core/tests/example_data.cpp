@@ -4,6 +4,7 @@
 #include <numbers>
 #include <span>
 
+#include "core/angles.hpp"
 #include "recio/fields.hpp"
 #include "core/tests/known_ellipsoid.hpp"
 #include "testsupport/geometry.hpp"
@@ -30,15 +31,9 @@ Vector downDip(double dip, double dipDirection) {
     return {sinDeg(dipDirection) * cosDeg(dip), cosDeg(dipDirection) * cosDeg(dip), -sinDeg(dip)};
 }
 
-double reduceRake(double rake) {
-    double r = std::fmod(rake, 180.0);
-    if (r < 0.0) r += 180.0;
-    return r;
-}
-
 }  // namespace
 
-AxisVectors axisVectors(const KnownEllipsoid& e) {
+AxisVectors axisVectors(const EllipsoidByStrike& e) {
     const Vector strike = horizontal(e.strike);
     const Vector dip = downDip(e.dip, e.strike + 90.0);
     const Vector longAxis = combine(cosDeg(e.rake), strike, sinDeg(e.rake), dip);
@@ -46,16 +41,16 @@ AxisVectors axisVectors(const KnownEllipsoid& e) {
     return {longAxis, cross(pole, longAxis), pole};
 }
 
-Section cutSection(const KnownEllipsoid& e, Plane plane) {
+Section exactSection(const EllipsoidByStrike& e, Plane plane) {
     const AxisVectors axes = axisVectors(e);
-    const Matrix3 q = known::quadricOf({e.longAxis, e.midAxis, e.shortAxis}, {axes.longAxis, axes.midAxis, axes.pole});
+    const Matrix3 q = known::quadricOfAxes({e.longAxis, e.midAxis, e.shortAxis}, {axes.longAxis, axes.midAxis, axes.pole});
     // With the exact degree factor the rake is in [0, 180).
-    const testsupport::CutEllipse cut = testsupport::cutSection(q, plane.dip, plane.dipDirection, radiansPerDegree);
+    const testsupport::CutEllipse cut = testsupport::cutEllipse(q, plane.dip, plane.dipDirection, radiansPerDegree);
     return {plane.dip, plane.dipDirection, cut.eRatio, 0.0, cut.rake, 0.0};
 }
 
-Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, double rakeError) {
-    Section s = cutSection(e, plane);
+Section cutRecord(const EllipsoidByStrike& e, Plane plane, double ratioError, double rakeError) {
+    Section s = exactSection(e, plane);
     s.eRatio = testsupport::sixDecimals(s.eRatio);
     s.rake = testsupport::sixDecimals(s.rake);
     s.ratioError = ratioError;
@@ -63,8 +58,8 @@ Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError, doubl
     return s;
 }
 
-Sections sectionsOf(const std::vector<Section>& sections) {
-    Sections read;
+FixedSections sectionsOf(const std::vector<Section>& sections) {
+    FixedSections read;
     for (const Section& s : sections) read.add(s);
     return read;
 }
@@ -115,9 +110,9 @@ std::vector<Section> measuredDataSet() {
     };
     std::vector<Section> sections;
     for (const Measurement& m : measurements) {
-        Section s = cutSection(exampleEllipsoid, m.plane);
+        Section s = exactSection(exampleEllipsoid, m.plane);
         s.eRatio = std::round((s.eRatio + m.ratioOffset) * 100.0) / 100.0;
-        s.rake = reduceRake(std::round((s.rake + m.rakeOffset) * 2.0) / 2.0);
+        s.rake = wrap180(std::round((s.rake + m.rakeOffset) * 2.0) / 2.0);
         s.ratioError = m.ratioError;
         s.rakeError = m.rakeError;
         sections.push_back(s);

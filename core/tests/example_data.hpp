@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "recio/sectional_data.hpp"
 #include "core/sections.hpp"
 #include "testsupport/geometry.hpp"
 
@@ -22,7 +21,7 @@ using testsupport::Vector;
 // An ellipsoid given as a geologist reports it: semi-axes long >= mid >=
 // short, the principal plane (long and intermediate axis) by strike and dip
 // (dipping towards strike + 90), and the rake of the long axis within it.
-struct KnownEllipsoid {
+struct EllipsoidByStrike {
     double longAxis, midAxis, shortAxis;
     double strike, dip, rake;
 };
@@ -32,24 +31,24 @@ struct KnownEllipsoid {
 struct AxisVectors {
     Vector longAxis, midAxis, pole;
 };
-[[nodiscard]] AxisVectors axisVectors(const KnownEllipsoid& e);
+[[nodiscard]] AxisVectors axisVectors(const EllipsoidByStrike& e);
 
 // The ellipsoid of the example and of the tests: 3 : 2 : 1, principal plane
 // striking 30 and dipping 40 (towards 120), long axis at rake 25.
-inline constexpr KnownEllipsoid exampleEllipsoid{3.0, 2.0, 1.0, 30.0, 40.0, 25.0};
+inline constexpr EllipsoidByStrike exampleEllipsoid{3.0, 2.0, 1.0, 30.0, 40.0, 25.0};
 
 using testsupport::Plane;
 
 // The six values of one record of the data file, in file order.
-using Section = recio::PlaneSection<double>;
+using Section = MeasuredSection;
 
 // The sectional ellipse of the plane through the centre: axial ratio (long
 // over short) and rake of its long axis, in [0, 180), unrounded.
-[[nodiscard]] Section cutSection(const KnownEllipsoid& e, Plane plane);
+[[nodiscard]] Section exactSection(const EllipsoidByStrike& e, Plane plane);
 
 // The same, with ratio and rake rounded to the six decimals of the file, and
 // the given errors.
-[[nodiscard]] Section cutRecord(const KnownEllipsoid& e, Plane plane, double ratioError = 0.0,
+[[nodiscard]] Section cutRecord(const EllipsoidByStrike& e, Plane plane, double ratioError = 0.0,
                                 double rakeError = 0.0);
 
 // Record texts as the file holds them, without the line end: a count in
@@ -73,7 +72,7 @@ using Section = recio::PlaneSection<double>;
 
 // The sections as the analysis takes them, converted as the driver converts
 // the sections it reads.
-[[nodiscard]] Sections sectionsOf(const std::vector<Section>& sections);
+[[nodiscard]] FixedSections sectionsOf(const std::vector<Section>& sections);
 
 // The bytes of examples/data_for.sfd.
 [[nodiscard]] std::string exampleDataFile();

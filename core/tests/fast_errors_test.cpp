@@ -18,38 +18,18 @@
 #include "core/check/fast_errors_check.hpp"
 #include "core/jacobi_thresholds.hpp"
 #include "core/tests/example_data.hpp"
+#include "core/tests/odd_data.hpp"
 
 namespace core {
 namespace {
 
-using Records = std::vector<recio::PlaneSection<double>>;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// Planes in every orientation, ratios from 1 to 5, errors up to a third of
-// the ratio and 15 degrees.
-Records randomRecords(std::mt19937_64& random, int count) {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Records records;
-    for (int k = 0; k < count; ++k) {
-        const double ratio = 1.0 + 4.0 * unit(random);
-        records.push_back({90.0 * unit(random), 360.0 * unit(random), ratio, ratio / 3.0 * unit(random),
-                           180.0 * unit(random), 15.0 * unit(random)});
-    }
-    return records;
-}
-
-// Consistent sections of the example ellipsoid with 5 % ratio errors and
-// rake errors of 5 degrees.
-Records consistentRecords(int count) {
-    Records records = example::manyPlanesDataSet(count);
-    for (auto& r : records) {
-        r.ratioError = 0.05 * r.eRatio;
-        r.rakeError = 5.0;
-    }
-    return records;
-}
+using odd_data::consistentRecords;
+using odd_data::inf;
+using odd_data::nan;
+using odd_data::OddCase;
+using odd_data::oddCases;
+using odd_data::randomRecords;
+using odd_data::Records;
 
 // The fast fit that the Monte Carlo estimate runs thousands of times per
 // data set: on many random data sets, including too few sections, circles
@@ -58,7 +38,7 @@ Records consistentRecords(int count) {
 TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
     std::mt19937_64 random(1223);
     for (int k = 0; k < 3000; ++k) {
-        const int count = 1 + k % maxSections;
+        const int count = 1 + k % fixedCapacity;
         Records records = randomRecords(random, count);
         if (k % 7 == 0) records[0].eRatio = 1.0;
         if (k % 11 == 0) {
@@ -67,58 +47,23 @@ TEST(FastFit, AgreesBitForBitWithTheFitAndItsAxes) {
                 r.dipDirection = records[0].dipDirection;
             }
         }
-        ASSERT_EQ(check::compareFastFit(Sections(records)), "") << "data set " << k;
+        ASSERT_EQ(check::compareFastFit(FixedSections(records)), "") << "data set " << k;
     }
-    for (int count = 3; count <= maxSections; ++count) {
-        ASSERT_EQ(check::compareFastFit(Sections(consistentRecords(count))), "") << count;
+    for (int count = 3; count <= fixedCapacity; ++count) {
+        ASSERT_EQ(check::compareFastFit(FixedSections(consistentRecords(count))), "") << count;
     }
 }
 
 TEST(FastErrors, AgreeBitForBitOnRandomDataSetsOf3To20Sections) {
     std::mt19937_64 random(20261223);
     WorkPool pool(3);
-    for (int count = 3; count <= maxSections; ++count) {
+    for (int count = 3; count <= fixedCapacity; ++count) {
         for (int set = 0; set < 2; ++set) {
-            const std::string mismatch = check::compareWithStepByStep(Sections(randomRecords(random, count)), pool);
+            const std::string mismatch = check::compareWithStepByStep(FixedSections(randomRecords(random, count)), pool);
             ASSERT_EQ(mismatch, "") << count << " sections, set " << set;
         }
     }
 }
-
-// Odd data: each case changes a data set of consistent sections.
-struct OddCase {
-    const char* name;
-    int count;
-    void (*change)(Records&);
-};
-
-const OddCase oddCases[] = {
-    {"ZeroErrors", 6, [](Records& r) { for (auto& s : r) s.ratioError = s.rakeError = 0.0; }},
-    {"SomeZeroErrors", 6, [](Records& r) { r[0].ratioError = 0.0; r[2].rakeError = 0.0; r[4].ratioError = r[4].rakeError = 0.0; }},
-    {"NegativeErrors", 5, [](Records& r) { for (auto& s : r) { s.ratioError = -s.ratioError; s.rakeError = -7.0; } }},
-    {"InfiniteErrors", 5, [](Records& r) { r[0].ratioError = inf; r[1].rakeError = inf; r[3].ratioError = -inf; r[3].rakeError = inf; }},
-    {"NaNErrors", 5, [](Records& r) { r[0].rakeError = nan; r[2].ratioError = nan; r[4].ratioError = r[4].rakeError = nan; }},
-    {"HugeErrors", 4, [](Records& r) { r[1].ratioError = 1e300; r[2].rakeError = 1e300; }},
-    {"TrialRatioZeroInSection1", 5, [](Records& r) { r[0].ratioError = r[0].eRatio; }},
-    {"TrialRatioZeroInAnotherSection", 5, [](Records& r) { r[3].ratioError = r[3].eRatio; }},
-    {"TrialRatioZeroEverywhere", 4, [](Records& r) { for (auto& s : r) s.ratioError = s.eRatio; }},
-    {"RatioZeroInTheData", 4, [](Records& r) { r[2].eRatio = 0.0; }},
-    {"RatioZeroInSection1", 4, [](Records& r) { r[0].eRatio = 0.0; }},
-    {"Circles", 6, [](Records& r) { r[0].eRatio = 1.0; r[3].eRatio = 1.0; }},
-    {"AllCircles", 4, [](Records& r) { for (auto& s : r) s.eRatio = 1.0; }},
-    {"ParallelPlanes", 5, [](Records& r) { r[2].dip = r[0].dip; r[2].dipDirection = r[0].dipDirection; r[4].dip = r[1].dip; r[4].dipDirection = r[1].dipDirection; }},
-    {"AllParallel", 4, [](Records& r) { for (auto& s : r) { s.dip = 35.0; s.dipDirection = 120.0; } }},
-    {"HorizontalPlanes", 5, [](Records& r) { r[0].dip = 0.0; r[3].dip = 0.0; }},
-    {"VerticalPlanes", 5, [](Records& r) { r[0].dip = 90.0; r[2].dip = 90.0; r[4].dip = 90.0; }},
-    {"EqualDipDirections", 6, [](Records& r) { for (auto& s : r) s.dipDirection = 75.0; }},
-    {"RakeOf90", 4, [](Records& r) { r[0].rake = 90.0; r[1].rake = 90.0; }},
-    {"NegativeRatios", 4, [](Records& r) { r[1].eRatio = -r[1].eRatio; }},
-    {"ExactlyConsistent", 20, [](Records&) {}},
-    {"OneSection", 1, [](Records&) {}},
-    {"TwoSections", 2, [](Records&) {}},
-};
-
-void PrintTo(const OddCase& c, std::ostream* out) { *out << c.name; }
 
 class FastErrorsOddData : public ::testing::TestWithParam<OddCase> {};
 
@@ -135,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastErrorsOddData, ::testing::ValuesIn(oddCases)
 TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
     // 0 * error + (-0) is +0: the trials that move the rake by 0 times its
     // error move it to another bit pattern.
-    Sections sections = example::sectionsOf(consistentRecords(5));
+    FixedSections sections = example::sectionsOf(consistentRecords(5));
     sections[0].rakeAngleRad = -0.0;
     sections[3].rakeAngleRad = -0.0;
     WorkPool pool(2);
     EXPECT_EQ(check::compareWithStepByStep(sections, pool), "");
-    const Fit fit = fitEllipsoid(sections);
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
     // 4 N^2 + 4 N, and the two rakes at +0 with each of the 2 N moved ratios.
     EXPECT_EQ(trials.size(), 4 * 25 + 4 * 5 + 2 * 2 * 5);
@@ -148,8 +93,8 @@ TEST(FastErrors, AgreeBitForBitWhereARakeAngleIsMinusZero) {
 
 TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
     std::mt19937_64 random(7);
-    const Sections sections(randomRecords(random, maxSections));
-    const Fit fit = fitEllipsoid(sections);
+    const FixedSections sections(randomRecords(random, fixedCapacity));
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const ErrorRanges expected = propagateErrors(sections, fit, axes);
     for (const std::size_t workers : {1U, 2U, 5U, 16U}) {
@@ -161,9 +106,9 @@ TEST(FastErrors, GiveTheSameRangesOnAnyNumberOfWorkers) {
 }
 
 TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
-    for (const int count : {1, 3, 11, maxSections}) {
-        const Sections sections = example::sectionsOf(consistentRecords(count));
-        const Fit fit = fitEllipsoid(sections);
+    for (const int count : {1, 3, 11, fixedCapacity}) {
+        const FixedSections sections = example::sectionsOf(consistentRecords(count));
+        const Fit<fixedCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
         EXPECT_EQ(trials.trialCount(), 8 * count * count);
         EXPECT_EQ(trials.size(), 4 * count * count + 4 * count);
@@ -173,8 +118,8 @@ TEST(DistinctTrials, AreFourNSquaredPlusFourNWhenEveryMoveChangesItsValue) {
 TEST(DistinctTrials, AreOneWhenNoErrorMovesAnything) {
     Records records = consistentRecords(4);
     for (auto& s : records) s.ratioError = s.rakeError = 0.0;
-    const Sections sections = example::sectionsOf(records);
-    const Fit fit = fitEllipsoid(sections);
+    const FixedSections sections = example::sectionsOf(records);
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     const DistinctTrials trials(sections, fit, principalAxes(fit.tensor));
     EXPECT_EQ(trials.size(), 1);
     for (int t = 0; t < trials.trialCount(); ++t) ASSERT_EQ(trials.distinctOf(t), 0);

@@ -24,16 +24,16 @@ using known::Vector;
 using testsupport::axialAngle;
 
 struct FitAndAxes {
-    Fit fit;
+    Fit<fixedCapacity> fit;
     Axes axes;
 };
 
-FitAndAxes fitAndAxes(const Sections& sections) {
-    const Fit fit = fitEllipsoid(sections);
+FitAndAxes fitAndAxes(const FixedSections& sections) {
+    const Fit<fixedCapacity> fit = fitEllipsoid(sections);
     return {fit, principalAxes(fit.tensor)};
 }
 
-double residual(const DesignMatrix& design, int equation, const Tensor& tensor) {
+double residual(const DesignMatrix<fixedCapacity>& design, int equation, const Tensor& tensor) {
     double sum = 0.0;
     for (int p = 0; p < parameterCount; ++p) sum += design(equation, p) * tensor[static_cast<std::size_t>(p)];
     return sum - 1.0;
@@ -85,19 +85,19 @@ TEST(FitEllipsoid, ExactSectionsGiveTheScaledQuadric) {
     };
     std::vector<Plane> withCircle{circular};
     withCircle.insert(withCircle.end(), others.begin(), others.end());
-    const std::array<Case, 2> cases{{{"Triaxial", known::quadricOf({3.1, 1.8, 1.2}, axes), others},
-                                     {"CircleFirst", known::quadricOf({2.0, 1.0, 1.0}, axes), withCircle}}};
+    const std::array<Case, 2> cases{{{"Triaxial", known::quadricOfAxes({3.1, 1.8, 1.2}, axes), others},
+                                     {"CircleFirst", known::quadricOfAxes({2.0, 1.0, 1.0}, axes), withCircle}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const known::CutData data = known::cutData(c.q, c.planes, false);
         if (c.name == cases[1].name) {
             ASSERT_NEAR(data.sections[0].eRatio, 1.0, 1.0E-12);
         }
-        const Fit fit = fitEllipsoid(data.sections);
+        const Fit<fixedCapacity> fit = fitEllipsoid(data.sections);
         const Tensor expected = known::tensorOf(c.q, data.shortSemiAxis[0] * data.shortSemiAxis[0]);
         for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(fit.tensor[k], expected[k], 1.0E-12) << "coefficient " << k + 1;
 
-        const DesignMatrix design = fitEquations(data.sections);
+        const DesignMatrix<fixedCapacity> design = fitEquations(data.sections);
         ASSERT_EQ(design.rows(), 2 * data.sections.size());
         for (int m = 0; m < design.rows(); ++m) {
             EXPECT_NEAR(residual(design, m, fit.tensor), 0.0, 1.0E-12) << "equation " << m + 1;
@@ -115,11 +115,11 @@ TEST(FitEllipsoid, ExactSectionsGiveTheScaledQuadric) {
 // equation is met and the solution matrix is the inverse of the design
 // matrix, 6 x 6.
 TEST(SolveLeastSquares, SquareSystemIsSolvedAndInverted) {
-    Sections sections;
+    FixedSections sections;
     sections.add(known::measured({25.0, 10.0}, 1.8, 40.0));
     sections.add(known::measured({60.0, 140.0}, 2.6, 120.0));
     sections.add(known::measured({80.0, 250.0}, 1.3, 15.0));
-    const DesignMatrix design = fitEquations(sections);
+    const DesignMatrix<fixedCapacity> design = fitEquations(sections);
     const LeastSquaresSolution solution = solveLeastSquares(design);
 
     ASSERT_EQ(solution.solutionMatrix.rows(), 6);
@@ -147,7 +147,7 @@ class SolveLeastSquaresOnePlane : public ::testing::TestWithParam<OnePlaneCase> 
 // matrix, which leaves the zero values out, stays finite.
 TEST_P(SolveLeastSquaresOnePlane, GivesTheSmallestNormSolution) {
     const OnePlaneCase& c = GetParam();
-    Sections sections;
+    FixedSections sections;
     for (const auto& [ratio, rake] : {std::pair{1.5, 20.0}, std::pair{2.2, 75.0}, std::pair{1.1, 140.0}}) {
         sections.add(known::measured({c.dip, c.dipDirection}, ratio, rake));
     }
@@ -178,7 +178,7 @@ struct Shape {
     std::array<Vector, 3> axis{};
 };
 
-Shape shapeOf(const Sections& sections) {
+Shape shapeOf(const FixedSections& sections) {
     const Axes axes = fitAndAxes(sections).axes;
     return {{axes.axisLength[0], axes.axisLength[1]},
             {axes.directionCosine.row(0), axes.directionCosine.row(1), axes.directionCosine.row(2)}};
@@ -203,13 +203,13 @@ TEST_P(FitEllipsoidRandom, RecoversAxesToTheRoundingOfTheData) {
     const double longest = mid * (1.3 + 0.7 * unit(random));
     const std::array<Vector, 3> axes = known::randomAxes(random);
     // Semi-axes along axes[0] (long), axes[1] (intermediate), axes[2] (short).
-    const Matrix3 q = known::quadricOf({longest, mid, 1.0}, axes);
+    const Matrix3 q = known::quadricOfAxes({longest, mid, 1.0}, axes);
     std::vector<Plane> planes;
     for (int i = 0; i < count; ++i) {
         const double dipDirection = std::fmod(360.0 * (i + unit(random)) / count + 17.0, 360.0);
         planes.push_back({testsupport::sixDecimals(10.0 + 70.0 * unit(random)), testsupport::sixDecimals(dipDirection)});
     }
-    const Sections data = known::cutData(q, planes, true).sections;
+    const FixedSections data = known::cutData(q, planes, true).sections;
     const Shape fitted = shapeOf(data);
 
     constexpr double halfUnit = 5.0E-7;  // of the sixth decimal
@@ -220,8 +220,8 @@ TEST_P(FitEllipsoidRandom, RecoversAxesToTheRoundingOfTheData) {
         for (double Section::*value : std::array<double Section::*, 2>{&Section::eRatio, &Section::rakeAngleRad}) {
             // A rake of r degrees enters as (90 - r) * degToRad.
             const double change = value == &Section::eRatio ? step : -step * degToRad;
-            Sections up = data;
-            Sections down = data;
+            FixedSections up = data;
+            FixedSections down = data;
             up[i].*value += change;
             down[i].*value -= change;
             const Shape above = shapeOf(up);

@@ -27,9 +27,9 @@ struct Section {
 struct DataSetGolden {
     const char* name;
     int sectionCount;
-    std::array<Section, maxSections> sections;
+    std::array<Section, fixedCapacity> sections;
     Tensor tensor;
-    std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
+    std::array<std::array<double, parameterCount>, equationCapacity<fixedCapacity>> solutionColumns;
     std::array<double, 3> axisLength;
     std::array<std::array<double, 3>, 3> directionCosine;
     double strike, dip, rake;
@@ -40,7 +40,7 @@ struct DataSetGolden {
 struct SvdGolden {
     const char* name;
     int n, m;
-    std::array<std::array<double, maxEquations>, parameterCount> a, u;
+    std::array<std::array<double, equationCapacity<fixedCapacity>>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
 };
@@ -164,8 +164,8 @@ inline const DataSetGolden squareSystemOfThreePlanes{
 };
 
 // Four measured sections with errors. The squares of the long axis' components
-// sum to exactly 1.0 only in the written order, so a length summed in another
-// order changes the rake.
+// sum to exactly 1.0 only in the program's order, so a length summed in
+// another order changes the rake.
 // Trials with the long axis turned: 0; with the pole turned: 0.
 inline const DataSetGolden fourMeasuredPlanes{
     "fourMeasuredPlanes",

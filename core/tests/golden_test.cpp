@@ -38,8 +38,8 @@ void expectSame(const std::string& what, const std::array<double, Size>& actual,
 // The sections of a data set converted as the driver converts what it
 // reads: the angles with one subtraction, where there is one, then one
 // multiplication by the degree factor; ratios and their errors as read.
-Sections sectionsOf(const golden::DataSetGolden& set) {
-    Sections sections;
+FixedSections sectionsOf(const golden::DataSetGolden& set) {
+    FixedSections sections;
     for (int i = 0; i < set.sectionCount; ++i) {
         const golden::Section& s = set.sections[static_cast<std::size_t>(i)];
         sections.add({s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake, s.rakeError});
@@ -85,11 +85,11 @@ TEST_P(AnalysisGolden, EveryResultEqualsTheReferenceBitForBit) {
 // pool, on one worker and on several, are the reference's too.
 TEST_P(AnalysisGolden, FastErrorRangesEqualTheReferenceBitForBit) {
     const golden::DataSetGolden& set = *GetParam();
-    const Sections sections = sectionsOf(set);
+    const FixedSections sections = sectionsOf(set);
     for (const std::size_t workers : {1U, 3U}) {
         SCOPED_TRACE(testing::Message() << workers << " workers");
         WorkPool pool(workers);
-        const EllipsoidFit result = analyseDataSetWithErrors(sections, pool);
+        const EllipsoidFit<fixedCapacity> result = analyseDataSetWithErrors(sections, pool);
         expectSame("errorPlus", result.errors.errorPlus, set.errorPlus);
         expectSame("errorMinus", result.errors.errorMinus, set.errorMinus);
     }
@@ -105,11 +105,11 @@ class DecompositionGolden : public ::testing::TestWithParam<const golden::SvdGol
 TEST_P(DecompositionGolden, UVAndSEqualTheReferenceBitForBit) {
     const golden::SvdGolden& g = *GetParam();
     const auto at = [](int index) { return static_cast<std::size_t>(index); };
-    Matrix<maxEquations, parameterCount> a(g.m, g.n);
+    Matrix<equationCapacity<fixedCapacity>, parameterCount> a(g.m, g.n);
     for (int j = 0; j < g.n; ++j) {
         for (int i = 0; i < g.m; ++i) a(i, j) = g.a[at(j)][at(i)];
     }
-    const Decomposition<maxEquations, parameterCount> d = jacobiSvd(a);
+    const Decomposition<equationCapacity<fixedCapacity>, parameterCount> d = jacobiSvd(a);
 
     for (int j = 0; j < g.n; ++j) {
         const std::string column = std::to_string(j + 1) + ")";

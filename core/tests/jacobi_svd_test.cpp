@@ -33,11 +33,11 @@ struct Decomposed {
     double vAt(int i, int j) const { return v[static_cast<std::size_t>(j * n + i)]; }
 
     void run() {
-        Matrix<maxEquations, parameterCount> matrix(m, n);
+        Matrix<equationCapacity<fixedCapacity>, parameterCount> matrix(m, n);
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < m; ++i) matrix(i, j) = at(i, j);
         }
-        const Decomposition<maxEquations, parameterCount> d = jacobiSvd(matrix);
+        const Decomposition<equationCapacity<fixedCapacity>, parameterCount> d = jacobiSvd(matrix);
         ASSERT_EQ(d.u.rows(), m);
         ASSERT_EQ(d.u.cols(), n);
         ASSERT_EQ(d.v.rows(), n);

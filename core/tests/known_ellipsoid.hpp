@@ -18,7 +18,7 @@ using testsupport::Plane;
 using testsupport::Vector;
 
 // x'Qx = 1 for semi-axes `length` along the orthonormal `axis` vectors.
-inline Matrix3 quadricOf(const std::array<double, 3>& length, const std::array<Vector, 3>& axis) {
+inline Matrix3 quadricOfAxes(const std::array<double, 3>& length, const std::array<Vector, 3>& axis) {
     Matrix3 q;
     for (std::size_t i = 0; i < 3; ++i) {
         for (std::size_t j = 0; j < 3; ++j) {
@@ -49,14 +49,14 @@ inline std::array<Vector, 3> randomAxes(std::mt19937& random) {
 
 // A section of the given plane, axial ratio and rake (degrees), without
 // errors, converted as the driver converts the sections it reads.
-inline recio::PlaneSection<double> measured(Plane plane, double ratio, double rake) {
+inline MeasuredSection measured(Plane plane, double ratio, double rake) {
     return {plane.dip, plane.dipDirection, ratio, 0.0, rake, 0.0};
 }
 
 // Sections cut from an ellipsoid, and the true short semi-axis of each.
 struct CutData {
-    Sections sections;
-    SectionArray shortSemiAxis{};
+    FixedSections sections;
+    SectionArray<fixedCapacity> shortSemiAxis{};
 };
 
 // Cuts every plane from x'Qx = 1; with `sixDecimals` the ratio and rake are
@@ -64,7 +64,7 @@ struct CutData {
 inline CutData cutData(const Matrix3& q, const std::vector<Plane>& planes, bool sixDecimals) {
     CutData data;
     for (std::size_t i = 0; i < planes.size(); ++i) {
-        const testsupport::CutEllipse cut = testsupport::cutSection(q, planes[i].dip, planes[i].dipDirection);
+        const testsupport::CutEllipse cut = testsupport::cutEllipse(q, planes[i].dip, planes[i].dipDirection);
         const double ratio = sixDecimals ? testsupport::sixDecimals(cut.eRatio) : cut.eRatio;
         const double rake = sixDecimals ? testsupport::sixDecimals(cut.rake) : cut.rake;
         data.sections.add(measured(planes[i], ratio, rake));

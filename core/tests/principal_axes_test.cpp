@@ -30,7 +30,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 TEST(PrincipalAxes, EllipsoidInGeneralOrientationGivesItsAxes) {
     std::mt19937 random(11U);
     const std::array<Vector, 3> axes = known::randomAxes(random);
-    const Tensor tensor = known::tensorOf(known::quadricOf({3.0, 2.0, 1.0}, axes), 1.0);
+    const Tensor tensor = known::tensorOf(known::quadricOfAxes({3.0, 2.0, 1.0}, axes), 1.0);
     const Axes result = principalAxes(tensor);
 
     EXPECT_NEAR(result.axisLength[0], 3.0, 1.0E-13);

@@ -120,14 +120,14 @@ class ForEachTrial : public ::testing::TestWithParam<int> {};
 
 TEST_P(ForEachTrial, RunsEightNSquaredTrialsThatMoveOneRakeAndOneRatio) {
     const int n = GetParam();
-    Sections sections;
+    FixedSections sections;
     for (int k = 0; k < n; ++k) {
         const double number = static_cast<double>(k + 1);
         sections.add({10.0 * number, 20.0 * number, 0.5 + number, 0.25 * number, 7.0 * number, 3.0 * number});
     }
 
     std::vector<std::tuple<int, int, int, int>> trials;
-    forEachTrial(sections, [&](const Sections& trial, const Trial& t) {
+    forEachTrial(sections, [&](const FixedSections& trial, const Trial& t) {
         trials.emplace_back(t.rakeSection, t.ratioSection, t.rakeStep, t.ratioStep);
         ASSERT_EQ(trial.size(), n);
         for (int k = 0; k < n; ++k) {
@@ -164,7 +164,7 @@ TEST_P(ForEachTrial, RunsEightNSquaredTrialsThatMoveOneRakeAndOneRatio) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionCounts, ForEachTrial, ::testing::Values(0, 1, 3, maxSections));
+INSTANTIATE_TEST_SUITE_P(SectionCounts, ForEachTrial, ::testing::Values(0, 1, 3, fixedCapacity));
 
 // ---------------------------------------------------------------------------
 // A fit whose solution matrix is zero: every trial then corrects the
@@ -185,7 +185,7 @@ protected:
         for (std::size_t i = 0; i < 3; ++i) {
             sections.add({dip[i], dipDirection[i], 1.5 + 0.25 * static_cast<double>(i), 0.1, rake[i], 5.0});
         }
-        fit.solutionMatrix = SolutionMatrix(parameterCount, 2 * sections.size());
+        fit.solutionMatrix = SolutionMatrix<fixedCapacity>(parameterCount, 2 * sections.size());
     }
 
     // The values of every trial: those of twice the tensor.
@@ -210,8 +210,8 @@ protected:
         return propagateErrors(sections, fit, axes);
     }
 
-    Sections sections;
-    Fit fit;
+    FixedSections sections;
+    Fit<fixedCapacity> fit;
 };
 
 // An ellipsoid in general orientation: Q has rows (0.3, 0.05, 0.02),
@@ -295,7 +295,7 @@ TEST_F(ZeroSolutionMatrix, UndefinedTrialsAreLeftOut) {
 
 // Fits the sections, takes the principal axes and propagates the errors the
 // sections carry, as the program does it.
-EllipsoidFit analyse(const std::vector<example::Section>& sections) {
+EllipsoidFit<fixedCapacity> analyse(const std::vector<example::Section>& sections) {
     return analyseDataSet(example::sectionsOf(sections), true);
 }
 
@@ -311,7 +311,7 @@ std::vector<example::Section> exactSections(double ratioFraction, double rakeErr
 }
 
 // errorPlus(k) >= 0 >= errorMinus(k), both finite, for every k.
-void expectValidRanges(const EllipsoidFit& a) {
+void expectValidRanges(const EllipsoidFit<fixedCapacity>& a) {
     for (std::size_t k = 0; k < ErrorRanges::count; ++k) {
         EXPECT_TRUE(std::isfinite(a.errors.errorPlus[k])) << "quantity " << k + 1;
         EXPECT_TRUE(std::isfinite(a.errors.errorMinus[k])) << "quantity " << k + 1;
@@ -321,7 +321,7 @@ void expectValidRanges(const EllipsoidFit& a) {
 }
 
 TEST(CutFromKnownEllipsoid, ZeroErrorsReproduceTheFit) {
-    const EllipsoidFit a = analyse(exactSections(0.0, 0.0));
+    const EllipsoidFit<fixedCapacity> a = analyse(exactSections(0.0, 0.0));
     ASSERT_NEAR(a.axes.axisLength[0], 3.0, 1e-5);
     ASSERT_NEAR(a.axes.axisLength[1], 2.0, 1e-5);
     // Every trial repeats the fit; only the rounding of responseMatrix *
@@ -336,7 +336,7 @@ TEST(CutFromKnownEllipsoid, ZeroErrorsReproduceTheFit) {
 TEST(CutFromKnownEllipsoid, RangesHaveTheOrderOfTheMeasurementErrors) {
     {
         SCOPED_TRACE("ratio errors of 5 %");
-        const EllipsoidFit a = analyse(exactSections(0.05, 0.0));
+        const EllipsoidFit<fixedCapacity> a = analyse(exactSections(0.05, 0.0));
         expectValidRanges(a);
         for (std::size_t k = 0; k < 2; ++k) {
             const double length = a.axes.axisLength[k];
@@ -348,7 +348,7 @@ TEST(CutFromKnownEllipsoid, RangesHaveTheOrderOfTheMeasurementErrors) {
     }
     {
         SCOPED_TRACE("rake errors of 5 degrees");
-        const EllipsoidFit a = analyse(exactSections(0.0, 5.0));
+        const EllipsoidFit<fixedCapacity> a = analyse(exactSections(0.0, 5.0));
         expectValidRanges(a);
         for (std::size_t k = 2; k < 5; ++k) {
             const double range = a.errors.errorPlus[k] - a.errors.errorMinus[k];
@@ -368,12 +368,12 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
         {{{0.0, 1.0}, {0.0, 2.0}, {0.0, 5.0}}},
     }};
     for (const auto& steps : series) {
-        EllipsoidFit previous = analyse(exactSections(steps[0].ratioFraction, steps[0].rakeError));
+        EllipsoidFit<fixedCapacity> previous = analyse(exactSections(steps[0].ratioFraction, steps[0].rakeError));
         for (std::size_t s = 1; s < steps.size(); ++s) {
             SCOPED_TRACE(::testing::Message() << "ratio error " << steps[s].ratioFraction
                                               << " of the ratio, rake error "
                                               << steps[s].rakeError);
-            const EllipsoidFit next = analyse(exactSections(steps[s].ratioFraction, steps[s].rakeError));
+            const EllipsoidFit<fixedCapacity> next = analyse(exactSections(steps[s].ratioFraction, steps[s].rakeError));
             expectValidRanges(next);
             for (std::size_t k = 0; k < 5; ++k) {
                 EXPECT_GT(next.errors.errorPlus[k] - next.errors.errorMinus[k],
@@ -390,7 +390,7 @@ TEST(CutFromKnownEllipsoid, RangesGrowWithTheMeasurementErrors) {
 // into 180 - r and made the rake's -error -63.5 degrees. Compared as axes,
 // no trial moves the long axis by more than 20 degrees, nor the rake.
 TEST(CutFromKnownEllipsoid, MeasuredDataGiveValidRanges) {
-    const EllipsoidFit a = analyse(example::measuredDataSet());
+    const EllipsoidFit<fixedCapacity> a = analyse(example::measuredDataSet());
     expectValidRanges(a);
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_GT(a.errors.errorPlus[k] - a.errors.errorMinus[k], 0.0) << "quantity " << k + 1;
@@ -410,7 +410,7 @@ TEST(CutFromKnownEllipsoid, TrialWithARatioOfZeroIsLeftOut) {
         SCOPED_TRACE(::testing::Message() << "ratio error of section " << j + 1);
         std::vector<example::Section> sections = exact;
         sections[j].ratioError = sections[j].eRatio;
-        const EllipsoidFit a = analyse(sections);
+        const EllipsoidFit<fixedCapacity> a = analyse(sections);
         expectValidRanges(a);
         for (std::size_t k = 0; k < 5; ++k) {
             EXPECT_LT(std::min(a.errors.errorPlus[k], -a.errors.errorMinus[k]), 1e-9)

@@ -43,15 +43,15 @@ TEST_P(FrameOfSection, IsTheRotatedFrameOfThePlane) {
     const double rakeAngle = (90.0 - c.rake) * degToRad;
     // Section 1 of 2; section 0 gets the frame of the zero angles, and the
     // entries beyond the two sections are zero.
-    Sections sections;
+    FixedSections sections;
     sections.add({});
     sections.add({c.dip, c.dipDirection, 1.0, 0.0, c.rake, 0.0});
     ASSERT_EQ(sections[1].dipRad, a);
     ASSERT_EQ(sections[1].dipDirAngleRad, b);
     ASSERT_EQ(sections[1].rakeAngleRad, rakeAngle);
-    const SectionFrames frames = sectionFrames(sections);
+    const SectionFrames<fixedCapacity> frames = sectionFrames(sections);
     EXPECT_EQ(frames[2].u, (Vector{0.0, 0.0, 0.0}));
-    EXPECT_EQ(frames[maxSections - 1].n, (Vector{0.0, 0.0, 0.0}));
+    EXPECT_EQ(frames[fixedCapacity - 1].n, (Vector{0.0, 0.0, 0.0}));
 
     const auto& [u, v, n] = frames[1];
     const Vector down{std::cos(a) * std::cos(b), std::cos(a) * std::sin(b), -std::sin(a)};
@@ -147,11 +147,11 @@ INSTANTIATE_TEST_SUITE_P(DipOfJ, IntersectionAngleSameDipDirection,
 
 TEST(RelativeScales, SectionsOfOneEllipsoidGetTheirTrueSizes) {
     std::mt19937 random(7U);
-    const Matrix3 q = known::quadricOf({2.6, 1.7, 1.0}, known::randomAxes(random));
+    const Matrix3 q = known::quadricOfAxes({2.6, 1.7, 1.0}, known::randomAxes(random));
     const std::vector<known::Plane> planes{{30.0, 40.0}, {70.0, 200.0}, {55.0, 310.0},
                                            {80.0, 120.0}, {12.0, 250.0}, {89.0, 10.0}};
     const known::CutData data = known::cutData(q, planes, false);
-    const SectionArray scale = relativeScales(data.sections);
+    const SectionArray<fixedCapacity> scale = relativeScales(data.sections);
     EXPECT_EQ(scale[0], 1.0);
     for (std::size_t i = 1; i < planes.size(); ++i) {
         EXPECT_NEAR(scale[i], data.shortSemiAxis[i] / data.shortSemiAxis[0], 1.0E-12) << "section " << i + 1;
@@ -162,7 +162,7 @@ TEST(RelativeScales, SectionsOfOneEllipsoidGetTheirTrueSizes) {
 TEST(RelativeScales, LineAlongBothLongAxesGivesTheRatioOfTheRatios) {
     // Two planes through the east-west line, both with the long axis on it:
     // the long semi-axes are equal, so b_2 / b_1 = R_1 / R_2.
-    Sections sections;
+    FixedSections sections;
     sections.add(known::measured({20.0, 0.0}, 2.5, 0.0));
     sections.add(known::measured({75.0, 180.0}, 1.6, 0.0));
     EXPECT_NEAR(relativeScales(sections)[1], 2.5 / 1.6, 1.0E-12);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -157,19 +159,74 @@ TEST(WorkPool, OneThreadRunsEverythingOnTheCaller)
     }
 }
 
-TEST(WorkPool, ThreadCountComesFromTheEnvironmentWhenItIsAPositiveInteger)
+// Fault guarded: 0, -1, abc, an empty value and 4x were replaced without a
+// word, 1000000000 started threads until the system refused, and 2^64-1
+// failed with vector::reserve (sectfit exited 1 with no message).
+TEST(WorkPool, ThreadCountIsAWholeNumberUpToTheCapAnythingElseIsWarnedOf)
 {
-    const std::size_t hardware = availableCores();
+    constexpr std::size_t cores = 7;
     struct Case {
-        std::optional<const char*> value;
+        const char* value;  // nullptr: not set
         std::size_t expected;
+        bool warned;
     };
     const Case cases[] = {
-        {std::nullopt, hardware}, {"1", 1},         {"3", 3},        {"64", 64},
-        {"0", hardware},          {"-2", hardware}, {"", hardware},  {"4x", hardware},
-        {" 4", hardware},         {"2.5", hardware}, {"abc", hardware},
-        {"99999999999999999999999", hardware},
+        {nullptr, cores, false},
+        {"1", 1, false},
+        {"3", 3, false},
+        {"256", 256, false},
+        {"0042", 42, false},
+        {"000000000000000000000000001", 1, false},
+        {"257", cores, true},
+        {"1000", cores, true},
+        {"1000000000", cores, true},
+        {"18446744073709551615", cores, true},
+        {"99999999999999999999999", cores, true},
+        {"0", cores, true},
+        {"000", cores, true},
+        {"-1", cores, true},
+        {"+4", cores, true},
+        {"", cores, true},
+        {"abc", cores, true},
+        {"4x", cores, true},
+        {" 4", cores, true},
+        {"4 ", cores, true},
+        {"2.5", cores, true},
+        {"1e9", cores, true},
+        {"0x10", cores, true},
     };
+    for (const Case& c : cases) {
+        const ThreadSetting setting = threadSetting(c.value, cores);
+        const std::string shown = c.value != nullptr ? c.value : "(unset)";
+        EXPECT_EQ(setting.count, c.expected) << shown;
+        EXPECT_EQ(!setting.warning.empty(), c.warned) << shown;
+    }
+    EXPECT_EQ(threadSetting("abc", 7).warning,
+              "STRAIN_THREADS=\"abc\" ignored: not a whole number from 1 to 256; using 7 threads, one per core "
+              "this process may run on");
+    EXPECT_EQ(threadSetting("0", 1).warning,
+              "STRAIN_THREADS=\"0\" ignored: not a whole number from 1 to 256; using 1 thread, one per core this "
+              "process may run on");
+}
+
+// The value is shown on one line whatever it holds: what a terminal would
+// act on is escaped, and a long value is cut.
+TEST(WorkPool, AWarnedValueIsShownEscapedAndCut)
+{
+    EXPECT_EQ(threadSetting("4\n\x1b[31m\"\\\xff", 2).warning,
+              "STRAIN_THREADS=\"4\\x0a\\x1b[31m\\\"\\\\\\xff\" ignored: not a whole number from 1 to 256; using 2 "
+              "threads, one per core this process may run on");
+    const std::string longValue(1000, '9');
+    const std::string warning = threadSetting(longValue.c_str(), 2).warning;
+    EXPECT_EQ(warning.substr(0, 68), "STRAIN_THREADS=\"" + std::string(40, '9') + "...\" ignored");
+    EXPECT_EQ(warning.find('\n'), std::string::npos);
+}
+
+TEST(WorkPool, ThreadCountFromTheEnvironment)
+{
+    const std::size_t hardware = availableCores();
+    const std::pair<std::optional<const char*>, std::size_t> cases[] = {
+        {std::nullopt, hardware}, {"3", 3}, {"1000000000", hardware}, {"18446744073709551615", hardware}};
     for (const auto& [value, expected] : cases) {
         if (value) {
             ASSERT_EQ(setenv("STRAIN_THREADS", *value, 1), 0);

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,36 @@ TEST_F(Units, RefusedAccessIsAProtectedFile) {
     EXPECT_EQ(r.console, "\n? Error: Protected file error in file locked.txt\n  Error Code 1035, Status  000B\n");
 }
 
+// Whatever else ends a main procedure is said on standard error, never left
+// as a bare status 1.
+TEST_F(Units, AnEndByAnythingElseIsSaid) {
+    const struct {
+        void (*procedure)();
+        const char* message;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "out of memory\n"},
+        {[] { throw std::length_error("vector::reserve"); }, "stopped by an unexpected failure: vector::reserve\n"},
+        {[] { throw 42; }, "stopped by an unexpected failure\n"},
+    };
+    for (const auto& c : cases) {
+        std::FILE* errors = std::tmpfile();
+        ASSERT_NE(errors, nullptr);
+        std::fflush(stderr);
+        const int savedError = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(errors), STDERR_FILENO);
+        const auto r = runInProcess("", c.procedure);
+        std::fflush(stderr);
+        ::dup2(savedError, STDERR_FILENO);
+        ::close(savedError);
+        std::rewind(errors);
+        std::array<char, 256> buffer{};
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), errors);
+        std::fclose(errors);
+        EXPECT_EQ(r.exitStatus, 1) << c.message;
+        EXPECT_EQ(std::string(buffer.data(), n), c.message);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The command line.
 
@@ -383,6 +415,7 @@ TEST(FailureReport, SystemFailuresByRequestAndErrno) {
         {create, ENOSPC, deviceFull, 1108},       {write, EDQUOT, deviceFull, 1108},
         {write, EFBIG, deviceFull, 1108},         {openToRead, EISDIR, hardData, 1100},
         {read, EIO, hardData, 1100},              {read, EACCES, hardData, 1100},
+        {create, EWOULDBLOCK, fileInUse, 1112},   {openToRead, EWOULDBLOCK, hardData, 1100},
     };
     for (const auto& c : cases) {
         const IoFailure failure = systemFailure(c.request, c.error, "f.txt");

@@ -16,9 +16,9 @@ using namespace core;
 void analysis(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const bool withErrors = state.range(1) != 0;
-    const Sections sections = core::example::sectionsOf(bench::dataSet(count));
+    const FixedSections sections = core::example::sectionsOf(bench::dataSet(count));
     for (auto _ : state) {
-        EllipsoidFit result = analyseDataSet(sections, withErrors);
+        EllipsoidFit<fixedCapacity> result = analyseDataSet(sections, withErrors);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }

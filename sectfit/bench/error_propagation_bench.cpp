@@ -28,8 +28,8 @@ struct Prepared {
         : sections(core::example::sectionsOf(bench::dataSet(count))),
           fit(fitEllipsoid(sections)),
           axes(principalAxes(fit.tensor)) {}
-    Sections sections;
-    Fit fit;
+    FixedSections sections;
+    Fit<fixedCapacity> fit;
     Axes axes;
 };
 

@@ -33,7 +33,7 @@ Plane planeNormalTo(Vector n) {
 // The cutter is checked against sections whose ellipse follows from the
 // ellipsoid without computation: its three principal planes.
 TEST(SectionCutter, PrincipalPlanesShowTheAxisRatios) {
-    const KnownEllipsoid e = exampleEllipsoid;  // 3 : 2 : 1; plane 30/40 towards 120; rake 25
+    const EllipsoidByStrike e = exampleEllipsoid;  // 3 : 2 : 1; plane 30/40 towards 120; rake 25
     const AxisVectors axes = axisVectors(e);
     const struct {
         const char* what;
@@ -46,7 +46,7 @@ TEST(SectionCutter, PrincipalPlanesShowTheAxisRatios) {
         {"plane of the long axis and the pole", planeNormalTo(axes.midAxis), 3.0, std::nullopt},
     };
     for (const auto& c : cases) {
-        const Section s = cutSection(e, c.plane);
+        const Section s = exactSection(e, c.plane);
         EXPECT_NEAR(s.eRatio, c.ratio, 1e-12) << c.what;
         if (c.rake) {
             EXPECT_NEAR(s.rake, *c.rake, 1e-9) << c.what;

@@ -102,7 +102,7 @@ std::string resultBlock(const Result& r) {
     return text;
 }
 
-Result knownResult(const core::example::KnownEllipsoid& e, const std::array<int, 3>& signs) {
+Result knownResult(const core::example::EllipsoidByStrike& e, const std::array<int, 3>& signs) {
     const core::example::AxisVectors axes = core::example::axisVectors(e);
     Result r;
     r.length = {e.longAxis / e.shortAxis, e.midAxis / e.shortAxis, 1.0};
@@ -119,7 +119,7 @@ Result knownResult(const core::example::KnownEllipsoid& e, const std::array<int,
     return r;
 }
 
-std::array<int, 3> signsShown(const core::example::KnownEllipsoid& e, std::string_view block) {
+std::array<int, 3> signsShown(const core::example::EllipsoidByStrike& e, std::string_view block) {
     const std::vector<std::string> rows = lines(block);
     const core::example::AxisVectors axes = core::example::axisVectors(e);
     const std::array<const core::example::Vector*, 3> vectors{&axes.longAxis, &axes.midAxis, &axes.pole};

@@ -53,12 +53,12 @@ struct Result {
 // The result of a known ellipsoid without error ranges. The decomposition
 // may deliver each axis vector with either sign, and the strike, dip and rake
 // follow from those signs: +1 or -1 per axis (long, intermediate, pole).
-[[nodiscard]] Result knownResult(const core::example::KnownEllipsoid& e, const std::array<int, 3>& signs);
+[[nodiscard]] Result knownResult(const core::example::EllipsoidByStrike& e, const std::array<int, 3>& signs);
 
 // The signs with which a report's result block shows the axes of `e`: the
 // sign of each printed axis row along the true axis. `block` starts at the
 // block's first line.
-[[nodiscard]] std::array<int, 3> signsShown(const core::example::KnownEllipsoid& e, std::string_view block);
+[[nodiscard]] std::array<int, 3> signsShown(const core::example::EllipsoidByStrike& e, std::string_view block);
 
 // Everything of one data set with its result block, as the report holds it.
 [[nodiscard]] std::string dataSetReport(int k, const std::vector<core::example::Section>& sections,

@@ -16,7 +16,7 @@
 namespace sectfit {
 namespace {
 
-using core::example::KnownEllipsoid;
+using core::example::EllipsoidByStrike;
 using core::example::Section;
 using testsupport::showBytes;
 
@@ -51,7 +51,7 @@ double axialDifference(double a, double b) {
 // the measurements are off by amounts within their errors gives it back
 // within a few degrees (here 8) and a few percent.
 TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
-    const KnownEllipsoid& e = core::example::exampleEllipsoid;
+    const EllipsoidByStrike& e = core::example::exampleEllipsoid;
     const std::string report = reportOf(readExampleFile());
     const std::vector<Section> exact = core::example::exactDataSet();
     const std::string shown = expected::resultBlockOf(report, 1, static_cast<int>(exact.size()));
@@ -75,7 +75,7 @@ TEST(KnownEllipsoid, ExampleFileReportsItsEllipsoid) {
 }
 
 TEST(KnownEllipsoid, ManyPlanesInAnyNumberGiveItBack) {
-    const KnownEllipsoid& e = core::example::exampleEllipsoid;
+    const EllipsoidByStrike& e = core::example::exampleEllipsoid;
     for (const int count : {3, 4, 6, 11, 20}) {
         SCOPED_TRACE(count);
         const std::string report = reportOf(core::example::dataFile({core::example::manyPlanesDataSet(count)}));
@@ -92,7 +92,7 @@ TEST(KnownEllipsoid, ManyPlanesInAnyNumberGiveItBack) {
 // is the decomposition's choice; the table gives the one it makes.
 TEST(KnownEllipsoid, DipDirectionLineIsStrikeMinus90) {
     const struct {
-        KnownEllipsoid ellipsoid;
+        EllipsoidByStrike ellipsoid;
         const char* strikeLine;
         const char* dipDirectionLine;
     } cases[] = {

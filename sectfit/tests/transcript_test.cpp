@@ -16,7 +16,7 @@ using core::example::Section;
 using testsupport::showBytes;
 using testsupport::withCrLf;
 
-const core::example::KnownEllipsoid& known = core::example::exampleEllipsoid;
+const core::example::EllipsoidByStrike& known = core::example::exampleEllipsoid;
 
 class SectfitRun : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ protected:
 
 // The example's first data set, answered N. The numbers are those of the
 // known ellipsoid (3 : 2 : 1, principal plane striking 30 and dipping 40,
-// long axis at rake 25), as KnownEllipsoid.ExampleFileReportsItsEllipsoid
+// long axis at rake 25), as EllipsoidByStrike.ExampleFileReportsItsEllipsoid
 // derives them. Pasted from a run are only what a derivation leaves open:
 // the signs of the axis vectors (here the long axis points up, so the rake
 // shows as 180 - 25) and the last decimal of the dip direction line.

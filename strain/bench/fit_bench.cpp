@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "strain/cli/fit_run.hpp"
+#include "strain/estimates/trials.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace strain {
@@ -31,13 +32,14 @@ std::vector<ReadResult> dataSets(int sections) {
 // one per core).
 void BM_FitDataSets(benchmark::State& state) {
     const std::vector<ReadResult> reads = dataSets(static_cast<int>(state.range(0)));
-    const AnalysisOptions options{state.range(1) == 0 ? ErrorMethod::none : ErrorMethod::trials};
+    const TrialsMethod trials;
+    const ErrorMethod* method = state.range(1) == 0 ? nullptr : &trials;
     const auto workers = state.range(2) == 0 ? std::max(1U, std::thread::hardware_concurrency())
                                              : static_cast<unsigned>(state.range(2));
     core::WorkPool pool(workers);
     for (auto _ : state) {
         std::atomic<std::size_t> done{0};
-        benchmark::DoNotOptimize(analyseFiles(reads, options, pool, done));
+        benchmark::DoNotOptimize(analyseFiles(reads, method, pool, done));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dataSetCount(reads)));
     state.counters["workers"] = static_cast<double>(workers);

@@ -56,7 +56,7 @@ void sample(benchmark::State& state) {
 // principalAxes) and as the samples make it (fitAxesFast, the same doubles),
 // side by side.
 void sampleFit(benchmark::State& state) {
-    const core::Sections sections(dataSet(static_cast<int>(state.range(0))));
+    const core::DynamicSections sections(dataSet(static_cast<int>(state.range(0))));
     const bool fast = state.range(1) != 0;
     for (auto _ : state) {
         if (fast) {

@@ -8,7 +8,6 @@
 
 namespace CLI {
 class App;
-class Validator;
 }
 
 namespace strain {
@@ -16,7 +15,8 @@ namespace strain {
 // Exit statuses, as shell scripts expect them.
 enum ExitStatus : int {
     exitSuccess = 0,   // everything asked for was done
-    exitBadInput = 1,  // a file or data set could not be read or analysed
+    exitBadInput = 1,     // a file or data set could not be read or analysed
+    exitWriteFailed = 1,  // the output could not be written (whole)
     exitUsage = 2,     // the command line is wrong; nothing was done
 };
 
@@ -27,12 +27,6 @@ void addFitCommand(CLI::App& app, CommandAction& action);    // strain fit
 void addCheckCommand(CLI::App& app, CommandAction& action);  // strain check
 void addCutCommand(CLI::App& app, CommandAction& action);    // strain cut
 void addPlotCommand(CLI::App& app, CommandAction& action);   // strain plot ...
-
-// The check of a --seed value: a whole number that fits 64 bits unsigned.
-CLI::Validator seedValidator();
-
-// The check of a decimal option from `low` to `high`, both included.
-CLI::Validator decimalRange(double low, double high);
 
 // Parses the command line and runs the subcommand it names.
 int run(int argc, char** argv);

@@ -1,11 +1,13 @@
 // The options that strain fit and strain plot share: the files and their
-// format, and the error estimates.
+// format, and the error method with its settings.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "strain/model/analysis.hpp"
+#include "strain/estimates/error_method.hpp"
 #include "strain/model/input.hpp"
 
 namespace CLI {
@@ -17,7 +19,16 @@ namespace strain {
 // FILE... (at least one; "-" is standard input) and --input.
 void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format);
 
-// --errors and the options of its methods.
-void addErrorOptions(CLI::App& command, AnalysisOptions& analysis);
+// Every error method of the registry, with its settings, and the one that
+// --errors chose (nullptr: none).
+struct ErrorChoice {
+    ErrorChoice();
+    std::vector<std::unique_ptr<ErrorMethod>> methods;
+    const ErrorMethod* chosen = nullptr;
+};
+
+// --errors and the options of every method; an option of a method other
+// than the chosen one is a usage error.
+void addErrorOptions(CLI::App& command, ErrorChoice& errors);
 
 }  // namespace strain

@@ -2,11 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <cmath>
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,6 +13,8 @@
 
 #include "recio/sectional_data.hpp"
 #include "strain/cli/command.hpp"
+#include "strain/cli/output_file.hpp"
+#include "strain/estimates/option_checks.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace strain {
@@ -79,8 +80,8 @@ void checkRange(const std::string& option, std::string_view what, double value, 
     }
 }
 
-KnownEllipsoid readEllipsoid(const CutOptions& o) {
-    KnownEllipsoid e;
+SourceEllipsoid readEllipsoid(const CutOptions& o) {
+    SourceEllipsoid e;
     const std::vector<double> lengths = readNumbers("--ellipsoid", o.ellipsoid, ':', 3, "three lengths X:Y:Z");
     for (const double length : lengths) {
         if (!(length > 0.0)) {
@@ -161,44 +162,7 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-int writeOutput(const std::string& path, const std::string& bytes) {
-    if (path == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return std::fflush(stdout) == 0 ? exitSuccess : exitBadInput;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
-        fmt::print(stderr, "strain: {}: cannot write: {}\n", path, std::strerror(errno));
-        return exitBadInput;
-    }
-    return exitSuccess;
-}
-
 }  // namespace
-
-CLI::Validator seedValidator() {
-    return CLI::Validator(
-        [](const std::string& text) {
-            std::uint64_t seed = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, seed);
-            const bool whole = !text.empty() && text[0] != '-' && error == std::errc{} && stop == end;
-            return whole ? std::string() : std::string("the seed is a whole number from 0 to 2^64 - 1");
-        },
-        "");
-}
-
-CLI::Validator decimalRange(double low, double high) {
-    return CLI::Validator(
-        [low, high](const std::string& text) {
-            double value = 0.0;
-            return CLI::detail::lexical_cast(text, value) && value >= low && value <= high
-                       ? std::string()
-                       : fmt::format("{} is not a number from {:g} to {:g}", text, low, high);
-        },
-        "");
-}
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
     auto* cut = app.add_subcommand("cut", "Cut synthetic sections from a known ellipsoid.");
@@ -240,8 +204,11 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
         const bool csv = options->format == "csv" || (options->format.empty() && endsWith(options->output, ".csv"));
         const std::string output = options->output;
         action = [plan, csv, output] {
+            OutputFile file(output);
+            if (!file.open()) return exitWriteFailed;
             const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
-            return writeOutput(output, csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets));
+            return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
+                                                                                                : exitWriteFailed;
         };
     });
 }

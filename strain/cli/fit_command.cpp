@@ -8,22 +8,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "core/work_pool.hpp"
-#include "strain/model/analysis.hpp"
 #include "strain/cli/command.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/output_file.hpp"
+#include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
-#include "strain/output/report.hpp"
+#include "strain/output/formats.hpp"
 
 namespace strain {
 
@@ -32,11 +30,13 @@ namespace {
 const std::map<std::string, InputFormat> inputFormats = {
     {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
 
-const std::map<std::string, ErrorMethod> errorMethods = {
-    {"none", ErrorMethod::none}, {"trials", ErrorMethod::trials}, {"monte-carlo", ErrorMethod::monteCarlo}};
-
-const std::map<std::string, OutputFormat> outputFormats = {
-    {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
+struct FitOptions {
+    std::vector<std::string> files;  // "-" is standard input
+    InputFormat input = InputFormat::automatic;
+    ErrorChoice errors;
+    const ReportFormat* format = &reportFormats().front();
+    std::string output;  // empty or "-": standard output
+};
 
 // An option whose value is one of the names of `choices` (in any case);
 // `target` gets the choice named.
@@ -51,7 +51,7 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
     }
     return command
         .add_option_function<std::string>(
-            name, [&target, &choices](const std::string& value) { target = choices.at(value); }, description)
+            name, [&target, choices](const std::string& value) { target = choices.at(value); }, description)
         ->transform(CLI::IsMember(names, CLI::ignore_case).description(""))
         ->option_text(fmt::format("{}  (default {})", fmt::join(names, "|"), shown));
 }
@@ -97,97 +97,46 @@ private:
     bool finished_ = false;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Whether `output` names one of the input files (under any name): writing
-// it would destroy that input before it is read.
-bool replacesAnInput(const FitOptions& options) {
-    return std::any_of(options.files.begin(), options.files.end(), [&options](const std::string& file) {
-        std::error_code unknown;
-        return file != "-" && std::filesystem::equivalent(file, options.output, unknown);
-    });
-}
-
 int runFit(const FitOptions& options) {
-    std::unique_ptr<std::FILE, FileCloser> outputFile;
-    if (!options.output.empty() && options.output != "-") {
-        if (replacesAnInput(options)) {
-            fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
-            return exitUsage;
-        }
-        outputFile.reset(std::fopen(options.output.c_str(), "wb"));
-        if (!outputFile) {
-            fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-            return exitBadInput;
-        }
+    OutputFile output(options.output);
+    if (output.replacesAnInput(options.files)) {
+        fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+        return exitUsage;
     }
+    if (!output.open()) return exitWriteFailed;
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
+    const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
     std::vector<FileResults> files;
     {
-        const ProgressLine progress(dataSetCount(reads), done);
-        files = analyseFiles(std::move(reads), options.analysis, pool, done);
+        const ProgressLine progress(dataSets, done);
+        files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
     }
-    const FitReport run = fitReport(files, options.format, options.analysis.errors);
+    const FitReport run = fitReport(files, *options.format, options.errors.chosen);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
-    std::FILE* out = outputFile ? outputFile.get() : stdout;
-    std::fwrite(run.output.data(), 1, run.output.size(), out);
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        fmt::print(stderr, "strain: {}: cannot be written: {}\n",
-                   outputFile ? options.output : std::string("standard output"), std::strerror(errno));
-        return exitBadInput;
-    }
+    // Not one data set read: the run failed before it had anything to write.
+    if (dataSets == 0 && run.exitStatus != exitSuccess) return run.exitStatus;
+    if (!output.commit(run.output)) return exitWriteFailed;
     return run.exitStatus;
 }
 
-// The most samples one estimate may draw: every sample's axes and shape are
-// kept until its cones and intervals are read off (about 150 bytes each),
-// and a million already takes seconds for a data set of 20 sections.
-constexpr std::size_t maxSamples = 1'000'000;
-
-// The options of --errors monte-carlo.
-void addMonteCarloOptions(CLI::App& fit, MonteCarloOptions& options) {
-    fit.add_option("--samples", options.samples, "Monte Carlo: number of samples")
-        ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
-        ->option_text("N  (default 1000)");
-    fit.add_option("--seed", options.seed, "Monte Carlo: seed of the draws")
-        ->check(seedValidator())
-        ->option_text("S  (default 1)");
-    fit.add_option("--confidence", options.confidence,
-                   "Monte Carlo: the fraction of the samples that the cones and intervals hold")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double p = 0.0;
-                return CLI::detail::lexical_cast(text, p) && p > 0.0 && p < 1.0
-                           ? std::string()
-                           : std::string("the confidence is a fraction above 0 and below 1");
-            },
-            ""))
-        ->option_text("P  (default 0.95)");
-    fit.add_option("--attitude-error", options.attitudeError,
-                   "Monte Carlo: also move each plane's pole by a Fisher-distributed angle of this angular "
-                   "standard deviation (0 to 90)")
-        ->check(decimalRange(0.0, 90.0))
-        ->option_text("DEGREES");
-}
-
 int runCheck(const std::vector<std::string>& files, InputFormat format) {
+    OutputFile output("-");
     int status = exitSuccess;
+    std::string summary;
     for (const std::string& file : files) {
         const ReadResult read = readInput(file, format);
         for (const Problem& p : read.problems) fmt::print(stderr, "{}\n", problemMessage(p));
         std::size_t sections = 0;
         for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
         const std::size_t n = read.problems.size();
-        fmt::print("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
-                   read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
-                   n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
+        summary += fmt::format("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
+                               read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
+                               n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
         if (n > 0) status = exitBadInput;
     }
-    std::fflush(stdout);
+    if (!output.commit(summary)) return exitWriteFailed;
     return status;
 }
 
@@ -202,16 +151,31 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFor
               "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
 }
 
-void addErrorOptions(CLI::App& command, AnalysisOptions& analysis) {
-    addChoice(command, "--errors", analysis.errors, errorMethods,
-              "Error estimates: none; trials (each rake and ratio moved by its stated error, as sectfit does); or "
-              "monte-carlo (the measurements drawn from their errors and fitted afresh, many times)");
-    addMonteCarloOptions(command, analysis.monteCarlo);
+ErrorChoice::ErrorChoice() : methods(makeErrorMethods()) {}
+
+void addErrorOptions(CLI::App& command, ErrorChoice& errors) {
+    std::map<std::string, const ErrorMethod*> choices = {{"none", nullptr}};
+    std::string help = "Error estimates: none";
+    std::vector<std::pair<const ErrorMethod*, std::vector<CLI::Option*>>> options;
+    for (const std::unique_ptr<ErrorMethod>& method : errors.methods) {
+        choices.emplace(std::string(method->name()), method.get());
+        help += fmt::format("; {}{} ({})", &method == &errors.methods.back() ? "or " : "", method->name(),
+                            method->description());
+    }
+    addChoice(command, "--errors", errors.chosen, choices, help);
+    for (const std::unique_ptr<ErrorMethod>& method : errors.methods) {
+        options.emplace_back(method.get(), method->addOptions(command));
+    }
     // Once the command is parsed, when --errors is known.
-    command.parse_complete_callback([&command, &analysis] {
-        if (analysis.errors == ErrorMethod::monteCarlo) return;
-        for (const char* name : {"--samples", "--seed", "--confidence", "--attitude-error"}) {
-            if (command.count(name) > 0) throw CLI::ValidationError(name, "is an option of --errors monte-carlo");
+    command.parse_complete_callback([&command, &errors, options] {
+        for (const auto& [method, list] : options) {
+            if (method == errors.chosen) continue;
+            for (const CLI::Option* option : list) {
+                if (command.count(option->get_name()) > 0) {
+                    throw CLI::ValidationError(option->get_name(),
+                                               fmt::format("is an option of --errors {}", method->name()));
+                }
+            }
         }
     });
 }
@@ -220,8 +184,10 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
-    addErrorOptions(*fit, options->analysis);
-    addChoice(*fit, "--format", options->format, outputFormats, "Output format");
+    addErrorOptions(*fit, options->errors);
+    std::map<std::string, const ReportFormat*> formats;
+    for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
+    addChoice(*fit, "--format", options->format, formats, "Output format");
     fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
         ->option_text("FILE");
     fit->callback([&action, options] { action = [options] { return runFit(*options); }; });

@@ -3,7 +3,8 @@
 #include <fmt/core.h>
 
 #include "strain/cli/command.hpp"
-#include "strain/output/report.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/model/analysis.hpp"
 
 namespace strain {
 
@@ -20,7 +21,7 @@ std::size_t dataSetCount(const std::vector<ReadResult>& reads) {
     return n;
 }
 
-std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const AnalysisOptions& options,
+std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const ErrorMethod* method,
                                       core::WorkPool& pool, std::atomic<std::size_t>& done) {
     std::vector<FileResults> files(reads.size());
     // Every data set of every file as one loop, so that one large file is
@@ -31,20 +32,14 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Analy
         files[f].results.resize(files[f].read.dataSets.size());
         for (std::size_t s = 0; s < files[f].read.dataSets.size(); ++s) work.emplace_back(f, s);
     }
-    const bool monteCarlo = options.errors == ErrorMethod::monteCarlo;
-    AnalysisOptions shared = options;
-    shared.pool = &pool;
     pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
         const auto [f, s] = work[i];
-        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], shared);
-        if (!monteCarlo) done.fetch_add(1, std::memory_order_relaxed);
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s]);
+        if (method == nullptr) done.fetch_add(1, std::memory_order_relaxed);
     });
-    // The samples of one data set after another, each estimate on all
-    // workers.
-    if (monteCarlo) {
+    if (method != nullptr) {
         for (const auto& [f, s] : work) {
-            DataSetResult& result = files[f].results[s];
-            if (result.status == Status::analysed) result.errors = monteCarloErrors(result, options.monteCarlo, pool);
+            files[f].results[s] = withErrors(std::move(files[f].results[s]), *method, pool);
             done.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -73,20 +68,11 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
     return report;
 }
 
-FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format, ErrorMethod errors) {
+FitReport fitReport(const std::vector<FileResults>& files, const ReportFormat& format, const ErrorMethod* method) {
     FitReport report = fitMessages(files);
     std::vector<DataSetResult> all;
-    if (format == OutputFormat::csv) report.output = csvHeader(errors);
-    for (const FileResults& file : files) {
-        for (const DataSetResult& r : file.results) {
-            switch (format) {
-                case OutputFormat::text: report.output += textReport(r); break;
-                case OutputFormat::csv: report.output += csvRow(r, errors); break;
-                case OutputFormat::json: all.push_back(r); break;
-            }
-        }
-    }
-    if (format == OutputFormat::json) report.output = jsonText(jsonDocument(all));
+    for (const FileResults& file : files) all.insert(all.end(), file.results.begin(), file.results.end());
+    report.output = format.write(all, method);
     return report;
 }
 

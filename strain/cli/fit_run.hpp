@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "core/work_pool.hpp"
-#include "strain/model/analysis.hpp"
+#include "strain/estimates/error_method.hpp"
 #include "strain/model/input.hpp"
+#include "strain/output/formats.hpp"
 
 namespace strain {
-
-enum class OutputFormat { text, csv, json };
-
-struct FitOptions {
-    std::vector<std::string> files;  // "-" is standard input
-    InputFormat input = InputFormat::automatic;
-    AnalysisOptions analysis;
-    OutputFormat format = OutputFormat::text;
-    std::string output;  // empty or "-": standard output
-};
 
 // One file: what was read, and the result of each of its data sets.
 struct FileResults {
@@ -33,9 +24,11 @@ struct FileResults {
 [[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
                                                 core::WorkPool& pool);
 
-// Analyses every data set of every file in parallel, counting the data sets
-// done in `done`.
-[[nodiscard]] std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const AnalysisOptions& options,
+// Fits every data set of every file in parallel, then adds the estimates
+// of `method` (nullptr: none), one data set after another, each on all the
+// workers (an estimate may keep many samples); counts the data sets done in
+// `done`.
+[[nodiscard]] std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const ErrorMethod* method,
                                                     core::WorkPool& pool, std::atomic<std::size_t>& done);
 
 [[nodiscard]] std::size_t dataSetCount(const std::vector<ReadResult>& reads);
@@ -50,9 +43,9 @@ struct FitReport {
 // ellipsoid, and the exit status they make; `output` is empty.
 [[nodiscard]] FitReport fitMessages(const std::vector<FileResults>& files);
 
-// The results in file and data set order, with the messages of fitMessages;
-// the CSV columns are those of the error method of the run.
-[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, OutputFormat format,
-                                  ErrorMethod errors = ErrorMethod::none);
+// The results in file and data set order in `format`, with the messages of
+// fitMessages; `method` is the run's error method (nullptr: none).
+[[nodiscard]] FitReport fitReport(const std::vector<FileResults>& files, const ReportFormat& format,
+                                  const ErrorMethod* method);
 
 }  // namespace strain

@@ -1,16 +1,12 @@
 // strain plot stereonet | flinn | nadai.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <iterator>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -20,8 +16,10 @@
 
 #include "core/work_pool.hpp"
 #include "strain/cli/command.hpp"
+#include "strain/estimates/option_checks.hpp"
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/output_file.hpp"
 #include "strain/plot/render.hpp"
 #include "strain/plot/shape_diagrams.hpp"
 #include "strain/plot/stereonet.hpp"
@@ -36,7 +34,7 @@ enum class PlotFormat { svg, png, pdf };
 struct PlotOptions {
     std::vector<std::string> files;
     InputFormat input = InputFormat::automatic;
-    AnalysisOptions analysis;
+    ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     int dotsPerInch = 300;
     std::string set = "1";  // stereonet: the data set, by its CSV set value or its number
@@ -80,38 +78,6 @@ CLI::Validator wholeNumberRange(int low, int high) {
                        : fmt::format("{} is not a whole number from {} to {}", text, low, high);
         },
         "");
-}
-
-// Writes the whole file under a temporary name beside it, then renames it:
-// a file that cannot be written completely is never left behind. On
-// failure errno says why.
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    bool ok = true;
-    for (std::size_t written = 0; ok && written < bytes.size();) {
-        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n >= 0) {
-            written += static_cast<std::size_t>(n);
-        } else {
-            ok = errno == EINTR;
-        }
-    }
-    // mkstemp makes the file private; give it the modes of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(descriptor, 0666 & ~mask) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        errno = reason;
-    }
-    return ok;
 }
 
 void print(const std::vector<std::string>& messages) {
@@ -193,6 +159,14 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
                    options.output);
         return exitUsage;
     }
+    OutputFile output(options.output);
+    if (output.replacesAnInput(options.files)) {
+        fmt::print(stderr, "strain: {}: the output would replace an input file\n", options.output);
+        return exitUsage;
+    }
+    if (!output.open()) {
+        return exitWriteFailed;
+    }
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
     if (diagram == Diagram::stereonet) {
@@ -214,7 +188,7 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     }
     const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
-    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.analysis, pool, done);
+    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
     // A plot shows every data set that gave an ellipsoid; the messages and
@@ -229,24 +203,14 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         return exitBadInput;
     }
     const std::string bytes = inFormat(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
-    if (options.output.empty() || options.output == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        if (std::fflush(stdout) != 0) {
-            fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
-            return exitBadInput;
-        }
-    } else if (!writeWhole(options.output, bytes)) {
-        fmt::print(stderr, "strain: {}: cannot be written: {}\n", options.output, std::strerror(errno));
-        return exitBadInput;
-    }
-    return checked.exitStatus;
+    return output.commit(bytes) ? checked.exitStatus : exitWriteFailed;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
     auto* command = plot.add_subcommand(name, description);
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
-    addErrorOptions(*command, options->analysis);
+    addErrorOptions(*command, options->errors);
     command
         ->add_option("-o,--output", options->output,
                      "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")

@@ -1,46 +1,25 @@
 // The analysis of one data set: sectfit's fit, through the same core and
 // with the same doubles, and what geologists read from it today: the
 // principal stretches X >= Y >= Z at constant volume with their attitudes,
-// the principal plane and the rake of X within it, the shape, the misfit of
-// every section and the error estimates asked for.
+// the principal plane and the rake of X within it, the shape, and the
+// misfit of every section. The error methods (strain/estimates/) add their
+// estimates to the result.
 #pragma once
 
 #include <array>
-#include <optional>
 
-#include "core/work_pool.hpp"
-#include "strain/estimates/monte_carlo.hpp"
+#include "strain/model/core_fit.hpp"
 #include "strain/model/results.hpp"
 
 namespace strain {
 
-// How the errors of the measurements are carried into the results.
-enum class ErrorMethod {
-    none,
-    trials,      // sectfit's error propagation: each rake and ratio moved by its error
-    monteCarlo,  // the measurements drawn from their errors and fitted afresh (monteCarloErrors)
-};
-
-struct AnalysisOptions {
-    AnalysisOptions() = default;
-    // The options of a method with the defaults of its settings.
-    AnalysisOptions(ErrorMethod method) : errors(method) {}  // NOLINT(google-explicit-constructor)
-
-    ErrorMethod errors = ErrorMethod::none;
-    // The workers that share the trials of a data set; none: the calling
-    // thread alone.
-    core::WorkPool* pool = nullptr;
-    MonteCarloOptions monteCarlo;  // for ErrorMethod::monteCarlo
-};
-
 // A divided residual above this flags its section.
 inline constexpr double flagLimit = 3.0;
 
-// Analyses one data set. A data set with a read error, fewer than 3 or more
-// than 20 sections, or a ratio of 0 is not analysed; `reason` says why. The
-// Monte Carlo errors, which share the samples among the workers of a pool,
-// are added to the result by monteCarloErrors.
-[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, const AnalysisOptions& options);
+// Analyses one data set. A data set with a read error, fewer than 3
+// sections, or a ratio of 0 is not analysed; `reason` says why. `path`
+// chooses how the fit is computed (the same doubles either way).
+[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path = FitPath::banded);
 
 // The parts of the analysis, for whoever works from a fit of their own.
 
@@ -52,10 +31,6 @@ inline constexpr double flagLimit = 3.0;
 
 // The shape of the ellipsoid of stretches x >= y >= z.
 [[nodiscard]] Shape shapeOf(double x, double y, double z);
-
-// The matrix Q of x'Qx = 1 from the six coefficients Q11, Q22, Q33, 2Q12,
-// 2Q13, 2Q23.
-[[nodiscard]] Matrix3x3 quadricOf(const std::array<double, 6>& tensor);
 
 // Whether x'Qx = 1 is an ellipsoid: Q is positive definite, which is tested
 // along its eigenvectors `directions`.

@@ -1,57 +1,36 @@
 #include "strain/model/geometry.hpp"
 
 #include <cmath>
-#include <numbers>
+
+#include "core/angles.hpp"
 
 namespace strain {
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using core::degrees;
+using core::radians;
+using core::wrap180;
+using core::wrap360;
 
 // Sections whose two axes differ relatively by less than this are circles:
 // far above the rounding of the form (a few 1e-16) and far below any
 // measurable ellipticity.
 constexpr double circleTolerance = 1e-12;
 
-double degrees(double radians) { return radians / degree; }
-
-// An angle in degrees brought into [0, period).
-double wrap(double angle, double period) {
-    double r = std::fmod(angle, period);
-    if (r < 0.0) {
-        r += period;
-    }
-    // -tiny + period can round up to period; -0 becomes +0, never printed
-    return r >= period ? 0.0 : r + 0.0;
-}
-
 }  // namespace
 
-double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Vector3 cross(const Vector3& a, const Vector3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double norm(const Vector3& a) { return std::sqrt(dot(a, a)); }
-
-Vector3 normalised(const Vector3& a) {
-    const double n = norm(a);
-    return {a[0] / n, a[1] / n, a[2] / n};
-}
-
 Vector3 lineVector(double trend, double plunge) {
-    const double t = trend * degree;
-    const double p = plunge * degree;
+    const double t = radians(trend);
+    const double p = radians(plunge);
     return {std::cos(p) * std::sin(t), std::cos(p) * std::cos(t), -std::sin(p)};
 }
 
 Vector3 downwardSense(const Vector3& direction) {
     Vector3 v = normalised(direction);
-    const bool reverse = v[2] > 0.0 || (v[2] == 0.0 && wrap(degrees(std::atan2(v[0], v[1])), 360.0) >= 180.0);
+    const bool reverse = v[2] > 0.0 || (v[2] == 0.0 && wrap360(degrees(std::atan2(v[0], v[1]))) >= 180.0);
     if (reverse) {
-        v = {-v[0], -v[1], -v[2]};
+        v = core::negated(v);
     }
     for (double& c : v) {
         c += 0.0;  // -0 becomes +0: a vertical line has trend 0, and no -0 is reported
@@ -63,12 +42,12 @@ LineAttitude lineAttitude(const Vector3& direction) {
     const Vector3 v = downwardSense(direction);
     const double horizontal = std::hypot(v[0], v[1]);
     // + 0.0: a horizontal line has plunge +0, not the -0 of atan2(-0, h)
-    return {wrap(degrees(std::atan2(v[0], v[1])), 360.0), degrees(std::atan2(-v[2], horizontal)) + 0.0};
+    return {wrap360(degrees(std::atan2(v[0], v[1]))), degrees(std::atan2(-v[2], horizontal)) + 0.0};
 }
 
 PlaneFrame planeFrame(double dip, double dipDirection) {
-    const double d = dip * degree;
-    const double a = dipDirection * degree;
+    const double d = radians(dip);
+    const double a = radians(dipDirection);
     return {
         {-std::cos(a), std::sin(a), 0.0},
         {std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), -std::sin(d)},
@@ -79,27 +58,27 @@ PlaneFrame planeFrame(double dip, double dipDirection) {
 PlaneAttitude planeAttitude(const Vector3& normal) {
     Vector3 n = normalised(normal);
     if (n[2] < 0.0) {
-        n = {-n[0], -n[1], -n[2]};
+        n = core::negated(n);
     }
     const double horizontal = std::hypot(n[0], n[1]);
-    double dipDirection = horizontal == 0.0 ? 0.0 : wrap(degrees(std::atan2(n[0], n[1])), 360.0);
+    double dipDirection = horizontal == 0.0 ? 0.0 : wrap360(degrees(std::atan2(n[0], n[1])));
     if (n[2] == 0.0 && dipDirection >= 180.0) {
         dipDirection -= 180.0;
     }
-    return {wrap(dipDirection - 90.0, 360.0), dipDirection, degrees(std::atan2(horizontal, n[2]))};
+    return {wrap360(dipDirection - 90.0), dipDirection, degrees(std::atan2(horizontal, n[2]))};
 }
 
 Vector3 lineAtRake(double dip, double dipDirection, double rake) {
     const PlaneFrame f = planeFrame(dip, dipDirection);
-    const double c = std::cos(rake * degree);
-    const double s = std::sin(rake * degree);
+    const double c = std::cos(radians(rake));
+    const double s = std::sin(radians(rake));
     return {c * f.strike[0] + s * f.downDip[0], c * f.strike[1] + s * f.downDip[1],
             c * f.strike[2] + s * f.downDip[2]};
 }
 
 double rakeInPlane(const Vector3& line, double dip, double dipDirection) {
     const PlaneFrame f = planeFrame(dip, dipDirection);
-    return wrap(degrees(std::atan2(dot(line, f.downDip), dot(line, f.strike))), 180.0);
+    return wrap180(degrees(std::atan2(dot(line, f.downDip), dot(line, f.strike))));
 }
 
 double angleBetweenLines(const Vector3& a, const Vector3& b) {
@@ -150,7 +129,7 @@ CentralSection centralSection(const Matrix3x3& q, double dip, double dipDirectio
         return {1.0, 0.0};
     }
     const double theta = 0.5 * degrees(std::atan2(-2.0 * b, c - a));
-    return {std::sqrt(most / least), wrap(theta, 180.0)};
+    return {std::sqrt(most / least), wrap180(theta)};
 }
 
 }  // namespace strain

@@ -14,9 +14,11 @@
 
 #include <array>
 
+#include "core/vectors.hpp"
+
 namespace strain {
 
-using Vector3 = std::array<double, 3>;
+using core::Vector3;
 using Matrix3x3 = std::array<Vector3, 3>;  // [row][column]
 
 struct LineAttitude {
@@ -30,10 +32,11 @@ struct PlaneAttitude {
     double dip = 0.0;
 };
 
-[[nodiscard]] double dot(const Vector3& a, const Vector3& b);
-[[nodiscard]] Vector3 cross(const Vector3& a, const Vector3& b);
-[[nodiscard]] double norm(const Vector3& a);
-[[nodiscard]] Vector3 normalised(const Vector3& a);
+// The products of vectors are the core's (core/vectors.hpp).
+using core::cross;
+using core::dot;
+using core::norm;
+using core::normalised;
 
 // The unit vector of a line given by trend and plunge (pointing down).
 [[nodiscard]] Vector3 lineVector(double trend, double plunge);

@@ -1,7 +1,8 @@
 #include "strain/model/measurement_noise.hpp"
 
 #include <cmath>
-#include <numbers>
+
+#include "core/angles.hpp"
 
 namespace strain {
 
@@ -22,18 +23,14 @@ double drawRake(RandomStream& random, double rake, double error) {
     if (!(error > 0.0)) {
         return rake;
     }
-    double value = std::fmod(rake + error * random.normal(), 180.0);
-    if (value < 0.0) {
-        value += 180.0;
-    }
-    return value >= 180.0 ? 0.0 : value;
+    return core::wrap180(rake + error * random.normal());
 }
 
 PlaneAttitude movePole(RandomStream& random, const PlaneAttitude& plane, double error) {
     if (!(error > 0.0)) {
         return plane;
     }
-    const double radians = error * std::numbers::pi / 180.0;
+    const double radians = core::radians(error);
     const double kappa = 2.0 / (radians * radians);
     // 1 - cos(theta) of the Fisher distribution by inversion of its
     // distribution function, written to keep its digits for large kappa.

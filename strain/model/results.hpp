@@ -1,23 +1,24 @@
 // What strain reports for one data set: the values as read, the fitted
 // ellipsoid in the conventions of geologists, its shape, how well each
-// section fits, and the error estimates asked for. The fit, the report
-// formats (text, CSV, JSON) and the plots all share these types.
+// section fits, and the estimate of the error method asked for. The fit,
+// the error methods, the report formats (text, CSV, JSON) and the plots all
+// share these types.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "recio/sectional_data.hpp"
+#include "core/measured_section.hpp"
+#include "strain/model/confidence.hpp"
 #include "strain/model/geometry.hpp"
 
 namespace strain {
 
 // One measured section; angles in degrees.
-using Section = recio::PlaneSection<double>;
+using Section = core::MeasuredSection;
 
 // A data set as read from a file, with where it came from for messages.
 struct InputDataSet {
@@ -69,45 +70,6 @@ struct FitQuality {
     double rmsEquationResidual = 0.0; // of the 2N fit equations
 };
 
-// The range [low, high] of a value.
-struct Interval {
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// The shape values whose spread the error estimates report.
-struct ShapeIntervals {
-    std::optional<Interval> rxy;
-    std::optional<Interval> ryz;
-    std::optional<Interval> flinnK;
-    std::optional<Interval> lode;
-    std::optional<Interval> octahedralShearStrain;
-    std::optional<Interval> jelinekP;
-};
-
-// The error propagation of sectfit (its trials), also as lines and shapes.
-struct TrialErrors {
-    std::array<double, 5> errorPlus{};   // as sectfit reports them
-    std::array<double, 5> errorMinus{};
-    std::array<double, 3> largestAxisAngle{};  // X, Y, Z: degrees between a trial's axis and the fitted one
-    ShapeIntervals shapeRanges;
-};
-
-// Monte Carlo confidence: the fraction `confidence` of the samples lies
-// within each cone (half-angle in degrees around the fitted axis) and
-// within each central interval.
-struct MonteCarloErrors {
-    std::size_t samples = 0;
-    std::uint64_t seed = 0;
-    double confidence = 0.0;
-    std::optional<double> attitudeError;      // degrees, when the planes were moved too
-    std::array<double, 3> cones{};            // X, Y, Z
-    ShapeIntervals intervals;
-    std::size_t notEllipsoid = 0;             // samples whose fit was not an ellipsoid
-};
-
-using ErrorEstimate = std::variant<std::monostate, TrialErrors, MonteCarloErrors>;
-
 // sectfit's own values, for comparison with its report.
 struct LegacyValues {
     std::array<double, 3> relativeLengths{};
@@ -115,6 +77,17 @@ struct LegacyValues {
     double strike = 0.0;
     double dip = 0.0;
     double rake = 0.0;
+    // sectfit's error ranges: 0 unless the trials of its error propagation
+    // were run (SectfitErrorRanges).
+    std::array<double, 5> errorPlus{};
+    std::array<double, 5> errorMinus{};
+};
+
+// The error ranges of sectfit's five results (the lengths of axes 1 and 2,
+// the strike, dip and rake of the principal plane) as its report gives
+// them: the largest and the smallest difference of a trial's value from
+// the fitted one, bounded by 0 on their side.
+struct SectfitErrorRanges {
     std::array<double, 5> errorPlus{};
     std::array<double, 5> errorMinus{};
 };
@@ -135,7 +108,7 @@ struct DataSetResult {
     Shape shape;
     std::vector<SectionMisfit> misfit;    // one per section
     FitQuality fit;
-    ErrorEstimate errors;
+    std::optional<ErrorEstimate> errors;  // of the error method of the run, if any
     LegacyValues legacy;
     std::array<double, 6> tensor{};       // Q11, Q22, Q33, 2Q12, 2Q13, 2Q23 as sectfit fits them
 };

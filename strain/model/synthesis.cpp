@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/angles.hpp"
 #include "recio/fields.hpp"
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
@@ -25,11 +26,9 @@ std::string fieldText(double value) {
     return field;
 }
 
-// A rake as written, 180 taken as 0.
-double rakeAsWritten(double rake) {
-    const double written = asWritten(rake);
-    return written >= 180.0 ? written - 180.0 : written;
-}
+// A rake as the file holds it, 180 (to which a rake just below it rounds)
+// taken as 0.
+double rakeAsWritten(double rake) { return core::wrap180(asWritten(rake)); }
 
 // The same text without the blanks of the field, with a 0 before a decimal
 // point that begins the number, as spreadsheets write it.
@@ -49,7 +48,7 @@ std::string csvNumber(double value) {
     return text;
 }
 
-Section cutSection(const Matrix3x3& q, const PlaneAttitude& plane, const Noise& noise, RandomStream& random) {
+Section sectionWithNoise(const Matrix3x3& q, const PlaneAttitude& plane, const Noise& noise, RandomStream& random) {
     Section s;
     s.dip = asWritten(plane.dip);
     s.dipDirection = asWritten(plane.dipDirection);
@@ -73,7 +72,7 @@ double asWritten(double value) {
 }
 
 std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan) {
-    const KnownEllipsoid& e = plan.ellipsoid;
+    const SourceEllipsoid& e = plan.ellipsoid;
     const Matrix3x3 q = ellipsoidMatrix(e.lengths, axesFromAttitude(e.dipDirection, e.dip, e.rakeOfX));
     std::vector<std::vector<Section>> dataSets;
     for (int k = 0; k < plan.sets; ++k) {
@@ -84,7 +83,7 @@ std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan) {
         }
         std::vector<Section>& sections = dataSets.emplace_back();
         for (const PlaneAttitude& plane : planes) {
-            sections.push_back(cutSection(q, plane, plan.noise, random));
+            sections.push_back(sectionWithNoise(q, plane, plan.noise, random));
         }
     }
     return dataSets;

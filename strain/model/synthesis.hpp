@@ -15,7 +15,7 @@ namespace strain {
 // An ellipsoid given as strain fit reports it: the lengths of X, Y and Z
 // (X >= Y >= Z > 0, any scale), the dip direction and dip of the principal
 // plane (holding X and Y) and the rake of X within it.
-struct KnownEllipsoid {
+struct SourceEllipsoid {
     Vector3 lengths{1.0, 1.0, 1.0};
     double dipDirection = 0.0;
     double dip = 0.0;
@@ -30,7 +30,7 @@ struct Noise {
 };
 
 struct CutPlan {
-    KnownEllipsoid ellipsoid;
+    SourceEllipsoid ellipsoid;
     std::vector<PlaneAttitude> planes;  // the planes of every data set, when given
     int randomPlanes = 0;               // otherwise: so many planes per data set, poles uniform on the sphere
     Noise noise;

@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/angles.hpp"
 #include "strain/plot/svg.hpp"
 
 namespace strain::figure {
 
-inline constexpr double degree = std::numbers::pi / 180.0;
+inline constexpr double degree = core::radiansPerDegree;
 inline constexpr double millimetresPerUnit = 0.25;
 inline constexpr double millimetresPerPoint = 25.4 / 72.0;
 inline constexpr double pageWidth = 336.0;  // 84 mm

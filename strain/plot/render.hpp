@@ -1,5 +1,7 @@
 // PNG and PDF drawn from the SVG text of a plot, so that the three formats
-// always show the same figure.
+// always show the same figure. The drawing libraries (librsvg, cairo) are
+// opened by the first drawing, so that a program that never draws does not
+// load them.
 #pragma once
 
 #include <stdexcept>
@@ -8,7 +10,8 @@
 
 namespace strain {
 
-// The SVG could not be read or drawn.
+// The SVG could not be read or drawn, or the drawing libraries could not be
+// loaded: "error while loading shared libraries: " and the loader's reason.
 class RenderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "strain/plot/figure.hpp"
@@ -28,23 +27,14 @@ constexpr double barWidth = 0.8;
 constexpr double labelHalo = 2.5;
 constexpr double columnWidth = (figure::pageWidth - 24.0) / 2.0;
 
-const ShapeIntervals* intervalsOf(const ErrorEstimate& errors) {
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&errors)) {
-        return &mc->intervals;
-    }
-    if (const auto* trials = std::get_if<TrialErrors>(&errors)) {
-        return &trials->shapeRanges;
-    }
-    return nullptr;
+const ShapeIntervals* intervalsOf(const std::optional<ErrorEstimate>& errors) {
+    return errors ? &errors->view.intervals : nullptr;
 }
 
 std::string errorsNote(std::span<const DataSetResult> results) {
     for (const DataSetResult& r : results) {
-        if (const auto* mc = std::get_if<MonteCarloErrors>(&r.errors)) {
-            return fmt::format("; bars: {:g} % Monte Carlo intervals", 100.0 * mc->confidence);
-        }
-        if (std::holds_alternative<TrialErrors>(r.errors)) {
-            return "; bars: ranges of the trials";
+        if (r.errors) {
+            return "; bars: " + r.errors->words.bars;
         }
     }
     return "";

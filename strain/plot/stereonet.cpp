@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "strain/plot/figure.hpp"
@@ -404,21 +403,16 @@ Point equalAreaProjection(const Vector3& line) {
 }
 
 std::optional<AxisRegions> regionsOf(const DataSetResult& result) {
-    const auto cones = [](const std::array<double, 3>& halfAngles) {
-        std::array<AxisRegion, 3> axes{};
-        for (std::size_t k = 0; k < 3; ++k) {
-            axes[k] = {halfAngles[k], halfAngles[k], {}};
-        }
-        return axes;
-    };
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&result.errors)) {
-        return AxisRegions{cones(mc->cones), "confidence-cone",
-                           fmt::format("{:g} % confidence cones", 100.0 * mc->confidence), mc->confidence};
+    if (!result.errors) {
+        return std::nullopt;
     }
-    if (const auto* trials = std::get_if<TrialErrors>(&result.errors)) {
-        return AxisRegions{cones(trials->largestAxisAngle), "trial-cone", "largest trial deviations", 0.0};
+    // The common view gives cones: regions of equal semi-axes.
+    const ConfidenceView& view = result.errors->view;
+    std::array<AxisRegion, 3> axes{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        axes[k] = {view.cones[k], view.cones[k], {}};
     }
-    return std::nullopt;
+    return AxisRegions{axes, result.errors->words.coneClass, result.errors->words.coneLegend, view.level.value_or(0.0)};
 }
 
 std::vector<Vector3> regionBoundary(const Vector3& axis, const AxisRegion& region, int steps) {
@@ -446,8 +440,8 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
     }
     std::string subtitle =
         fmt::format("Equal-area, lower hemisphere; {} section{}", sections.size(), sections.size() == 1 ? "" : "s");
-    if (const auto* mc = std::get_if<MonteCarloErrors>(&result.errors)) {
-        subtitle += fmt::format("; {} Monte Carlo samples", mc->samples);
+    if (result.errors && !result.errors->words.sampleNote.empty()) {
+        subtitle += "; " + result.errors->words.sampleNote;
     }
     svg::Document doc = figure::page(height, title, subtitle);
 

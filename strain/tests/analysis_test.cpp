@@ -11,7 +11,11 @@
 #include <numbers>
 
 #include "strain/model/input.hpp"
-#include "strain/output/report.hpp"
+#include "core/work_pool.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/estimates/trials.hpp"
+#include "strain/output/json.hpp"
+#include "strain/output/text.hpp"
 #include "strain/tests/example_file.hpp"
 
 namespace strain {
@@ -21,6 +25,12 @@ constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
 
 using fixtures::exampleFile;
+
+// The analysis of a data set with the trials of the error propagation.
+DataSetResult withTrials(const InputDataSet& set) {
+    core::WorkPool pool(2);
+    return withErrors(analyseDataSet(set), TrialsMethod{}, pool);
+}
 
 InputDataSet exampleDataSet(int k) {
     const ReadResult r = readSectionalData("data_for.sfd", exampleFile());
@@ -48,7 +58,7 @@ TEST(Analysis, SectionsCutExactlyFromA321EllipsoidGiveItBack) {
     // examples/data_for.sfd, data set 1: five planes cut from semi-axes
     // 3 : 2 : 1, principal plane dipping 40 towards 120, X at rake 25,
     // ratios and rakes to six decimals, errors 0.
-    const DataSetResult r = analyseDataSet(exampleDataSet(1), {});
+    const DataSetResult r = analyseDataSet(exampleDataSet(1));
     ASSERT_EQ(r.status, Status::analysed) << r.reason;
 
     // Stretches at constant volume.
@@ -114,7 +124,7 @@ TEST(Analysis, MisfitDividesEachResidualByItsErrorAndFlagsThoseAbove3) {
     set.sections[1].eRatio += 1.0;  // 10 errors off: flagged even after the fit gives way
     set.sections[2].rakeError = 0.5;
     set.sections[2].rake -= 160.0;  // 20 degrees as an axial difference
-    const DataSetResult r = analyseDataSet(set, {});
+    const DataSetResult r = analyseDataSet(set);
     ASSERT_EQ(r.status, Status::analysed);
     const SectionMisfit& ratioOff = r.misfit[1];
     ASSERT_TRUE(ratioOff.ratioNormalised);
@@ -136,25 +146,30 @@ TEST(Analysis, MisfitDividesEachResidualByItsErrorAndFlagsThoseAbove3) {
 
 TEST(Analysis, TrialsGiveTheAnglesOfTheTrialAxesAndTheRangesOfTheShape) {
     // Errors of 0: every trial is the fit itself.
-    const DataSetResult exact = analyseDataSet(exampleDataSet(1), {ErrorMethod::trials});
-    const auto* none = std::get_if<TrialErrors>(&exact.errors);
-    ASSERT_NE(none, nullptr);
-    for (const double angle : none->largestAxisAngle) EXPECT_LT(angle, 1e-6);
-    ASSERT_TRUE(none->shapeRanges.rxy && none->shapeRanges.lode);
-    EXPECT_NEAR(none->shapeRanges.rxy->low, exact.shape.rxy, 1e-9);
-    EXPECT_NEAR(none->shapeRanges.rxy->high, exact.shape.rxy, 1e-9);
-    EXPECT_NEAR(none->shapeRanges.lode->low, *exact.shape.lode, 1e-9);
-    EXPECT_NEAR(none->shapeRanges.lode->high, *exact.shape.lode, 1e-9);
+    const DataSetResult exact = withTrials(exampleDataSet(1));
+    ASSERT_TRUE(exact.errors);
+    EXPECT_EQ(exact.errors->method, "trials");
+    EXPECT_FALSE(exact.errors->view.level);
+    const ShapeIntervals& none = exact.errors->view.intervals;
+    for (const double angle : exact.errors->view.cones) EXPECT_LT(angle, 1e-6);
+    ASSERT_TRUE(none.rxy && none.lode);
+    EXPECT_NEAR(none.rxy->low, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none.rxy->high, exact.shape.rxy, 1e-9);
+    EXPECT_NEAR(none.lode->low, *exact.shape.lode, 1e-9);
+    EXPECT_NEAR(none.lode->high, *exact.shape.lode, 1e-9);
 
     // Measured data with their errors.
-    const DataSetResult measured = analyseDataSet(exampleDataSet(2), {ErrorMethod::trials});
-    const auto* t = std::get_if<TrialErrors>(&measured.errors);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->errorPlus, measured.legacy.errorPlus);
-    EXPECT_EQ(t->errorMinus, measured.legacy.errorMinus);
+    const DataSetResult measured = withTrials(exampleDataSet(2));
+    core::WorkPool pool(3);
+    const TrialErrors trials = trialErrors(measured, pool);
+    const TrialErrors* t = &trials;
+    EXPECT_EQ(t->sectfit.errorPlus, measured.legacy.errorPlus);
+    EXPECT_EQ(t->sectfit.errorMinus, measured.legacy.errorMinus);
+    ASSERT_TRUE(measured.errors);
+    EXPECT_EQ(measured.errors->view.cones, t->largestAxisAngle);
     // The angle between two poles is at least the difference of their
     // dips, and the largest of the dip differences is sectfit's dip range.
-    const double dipRange = std::max(t->errorPlus[3], -t->errorMinus[3]);
+    const double dipRange = std::max(t->sectfit.errorPlus[3], -t->sectfit.errorMinus[3]);
     EXPECT_GT(dipRange, 0.1);
     EXPECT_GE(t->largestAxisAngle[2], dipRange * (1 - 1e-6));
     for (const auto& range : {t->shapeRanges.rxy, t->shapeRanges.ryz, t->shapeRanges.flinnK, t->shapeRanges.lode,
@@ -221,11 +236,11 @@ TEST(Analysis, DataSetsThatCannotBeAnalysedOrGiveNoEllipsoidSaySo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        const DataSetResult r = analyseDataSet(c.set, {ErrorMethod::trials});
+        const DataSetResult r = withTrials(c.set);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_TRUE(r.misfit.empty());
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(r.errors));
+        EXPECT_FALSE(r.errors);
         // Neither a shape nor axes in any report.
         const auto j = toJson(r);
         EXPECT_TRUE(j["shape"].is_null() && j["axes"].is_null() && j["principalPlane"].is_null());
@@ -253,9 +268,8 @@ TEST(Analysis, CsvAndFixedColumnsOfTheSameDataGiveTheSameResults) {
     ASSERT_TRUE(fromCsv.problems.empty());
     ASSERT_EQ(fromCsv.dataSets.size(), fromFile.dataSets.size());
     for (std::size_t k = 0; k < fromFile.dataSets.size(); ++k) {
-        const AnalysisOptions trials{ErrorMethod::trials};
-        EXPECT_EQ(withoutOrigin(analyseDataSet(fromCsv.dataSets[k], trials)).dump(),
-                  withoutOrigin(analyseDataSet(fromFile.dataSets[k], trials)).dump());
+        EXPECT_EQ(withoutOrigin(withTrials(fromCsv.dataSets[k])).dump(),
+                  withoutOrigin(withTrials(fromFile.dataSets[k])).dump());
     }
 }
 
@@ -272,13 +286,13 @@ TEST(TextReport, TitleNamesTheSetValueOfCsvOnlyWhereItIsNotTheNumber) {
         InputDataSet set = exampleDataSet(2);
         set.file = "f.sfd";
         set.label = c.label;
-        const std::string report = textReport(analyseDataSet(set, {}));
+        const std::string report = textReport(analyseDataSet(set));
         EXPECT_TRUE(report.starts_with(std::string(c.title) + " ")) << report;
     }
 }
 
 TEST(TextReport, TrialsGiveTheRangeOfEveryShapeValue) {
-    const std::string report = textReport(analyseDataSet(exampleDataSet(2), {ErrorMethod::trials}));
+    const std::string report = textReport(withTrials(exampleDataSet(2)));
     const std::size_t at = report.find("  ranges over the trials:");
     ASSERT_NE(at, std::string::npos) << report;
     const std::string line = report.substr(at, report.find('\n', at) - at);
@@ -288,9 +302,9 @@ TEST(TextReport, TrialsGiveTheRangeOfEveryShapeValue) {
 }
 
 TEST(TextReport, ChiSquareOfDataWithoutErrorsSaysWhyItIsMissing) {
-    const std::string exact = textReport(analyseDataSet(exampleDataSet(1), {}));
+    const std::string exact = textReport(analyseDataSet(exampleDataSet(1)));
     EXPECT_NE(exact.find("  fit: chi-square - (no error above 0) with 5 degrees of freedom,"), std::string::npos) << exact;
-    const std::string measured = textReport(analyseDataSet(exampleDataSet(2), {}));
+    const std::string measured = textReport(analyseDataSet(exampleDataSet(2)));
     EXPECT_EQ(measured.find("no error above 0"), std::string::npos) << measured;
 }
 

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "strain/cli/fit_run.hpp"
-#include "strain/output/report.hpp"
+#include "core/work_pool.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/estimates/trials.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/output/csv.hpp"
 #include "strain/tests/example_file.hpp"
 #include "testsupport/transcript.hpp"
 
@@ -85,15 +89,19 @@ protected:
         std::string bytes;
         bool csv = name.ends_with(".csv");
     };
-    static FitReport expected(const std::vector<InputFile>& files, OutputFormat format, AnalysisOptions options = {}) {
+    static FitReport expected(const std::vector<InputFile>& files, std::string_view format, bool trials = false) {
+        core::WorkPool pool(1);
+        const TrialsMethod method;
         std::vector<FileResults> results;
         for (const InputFile& file : files) {
             FileResults f;
             f.read = file.csv ? readCsv(file.name, file.bytes) : readSectionalData(file.name, file.bytes);
-            for (const InputDataSet& set : f.read.dataSets) f.results.push_back(analyseDataSet(set, options));
+            for (const InputDataSet& set : f.read.dataSets) {
+                f.results.push_back(trials ? withErrors(analyseDataSet(set), method, pool) : analyseDataSet(set));
+            }
             results.push_back(std::move(f));
         }
-        return fitReport(results, format);
+        return fitReport(results, reportFormat(format), nullptr);
     }
 
     void expectRun(const Case& c) {
@@ -146,9 +154,9 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 }
 
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
-    const FitReport shortReport = expected({{"short.sfd", shortSet}}, OutputFormat::csv);
-    const FitReport warnedReport = expected({{"warnings.sfd", warnings}}, OutputFormat::text);
-    const FitReport hyper = expected({{"hyperboloid.csv", hyperboloid}}, OutputFormat::text);
+    const FitReport shortReport = expected({{"short.sfd", shortSet}}, "csv");
+    const FitReport warnedReport = expected({{"warnings.sfd", warnings}}, "text");
+    const FitReport hyper = expected({{"hyperboloid.csv", hyperboloid}}, "text");
     const Case cases[] = {
         {"a data set of two sections", {"fit", "--format", "csv", "short.sfd"}, shortReport.output,
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
@@ -157,7 +165,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
         {"warnings only", {"fit", "warnings.sfd"}, warnedReport.output, warned, 0},
         {"not an ellipsoid", {"fit", "hyperboloid.csv"}, hyper.output,
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
-        {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, csvHeader(),
+        {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
     };
     for (const Case& c : cases) expectRun(c);
@@ -169,7 +177,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
 TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
     const std::vector<InputFile> files = {
         {"example.csv", exampleCsv}, {"-", example}, {"short.sfd", shortSet}, {"example.sfd", example}};
-    const FitReport wanted = expected(files, OutputFormat::csv, {ErrorMethod::trials});
+    const FitReport wanted = expected(files, "csv", true);
     const testsupport::RunResult r =
         run({"fit", "--errors", "trials", "--format", "csv", "example.csv", "-", "short.sfd", "example.sfd"}, example);
     EXPECT_EQ(r.console, wanted.output);
@@ -178,7 +186,7 @@ TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
 
     // CSV on standard input, as asked.
     const testsupport::RunResult csv = run({"fit", "--format", "json", "--input", "csv", "-"}, exampleCsv);
-    EXPECT_EQ(csv.console, expected({{"-", exampleCsv, true}}, OutputFormat::json).output);
+    EXPECT_EQ(csv.console, expected({{"-", exampleCsv, true}}, "json").output);
     EXPECT_EQ(csv.exitStatus, 0) << csv.errorOutput;
 }
 
@@ -187,7 +195,7 @@ TEST_F(StrainRun, FitWritesOnlyTheFileItIsAskedFor) {
     EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
     EXPECT_EQ(r.console, "");
     EXPECT_EQ(r.errorOutput, "");
-    EXPECT_EQ(dir.readFile("out.json"), expected({{"example.sfd", example}}, OutputFormat::json).output);
+    EXPECT_EQ(dir.readFile("out.json"), expected({{"example.sfd", example}}, "json").output);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"example.csv", "example.sfd", "hyperboloid.csv", "out.json",
                                                         "short.sfd", "warnings.sfd"}));
 
@@ -241,11 +249,9 @@ TEST_F(StrainRun, JsonOutputIsValidByTheSchema) {
     const testsupport::RunResult trials =
         run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json", "example.sfd", "hyperboloid.csv"});
     EXPECT_EQ(trials.exitStatus, 1);
-    const testsupport::RunResult empty = run({"fit", "--format", "json", "-o", "empty.json", "missing.sfd"});
-    EXPECT_EQ(empty.exitStatus, 1);
     testsupport::RunOptions validator;
     validator.arguments = {SCHEMA_DIR "/validate.py", SCHEMA_DIR "/sectional-strain-1.schema.json", "none.json",
-                           "trials.json", "empty.json"};
+                           "trials.json"};
     const testsupport::RunResult validation = testsupport::runProgram("/usr/bin/python3", dir, "", validator);
     EXPECT_EQ(validation.exitStatus, 0) << validation.console << validation.errorOutput;
     EXPECT_EQ(validation.errorOutput, "");

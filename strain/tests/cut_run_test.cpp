@@ -234,7 +234,7 @@ TEST_F(CutRun, AFileThatCannotBeWrittenIsStatus1) {
     const auto r = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", "30/40", "-o",
                            "no/such/dir/out.sfd"});
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.errorOutput.find("strain: no/such/dir/out.sfd: cannot write"), std::string::npos) << r.errorOutput;
+    EXPECT_NE(r.errorOutput.find("strain: no/such/dir/out.sfd: cannot be written"), std::string::npos) << r.errorOutput;
 }
 
 }  // namespace

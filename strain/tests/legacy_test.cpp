@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "recio/fields.hpp"
+#include "core/work_pool.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/estimates/trials.hpp"
 #include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
 #include "strain/tests/example_file.hpp"
@@ -87,7 +90,8 @@ TEST(Legacy, MatchesTheReportOfSectfitDigitForDigit) {
     std::size_t position = 0;
     for (const InputDataSet& set : read.dataSets) {
         SCOPED_TRACE(set.set);
-        const DataSetResult r = analyseDataSet(set, {ErrorMethod::trials});
+        core::WorkPool pool(2);
+        const DataSetResult r = withErrors(analyseDataSet(set), TrialsMethod{}, pool);
         ASSERT_NE(r.status, Status::notAnalysed);
         for (const std::string& line : resultLines(r.legacy)) {
             const std::size_t found = report.find("\r\n" + line + "\r\n", position);

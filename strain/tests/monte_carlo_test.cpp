@@ -52,7 +52,7 @@ DataSetResult analysed(const std::vector<Section>& sections, int set = 1) {
     input.file = "cut.sfd";
     input.set = set;
     input.sections = sections;
-    return analyseDataSet(input, {});
+    return analyseDataSet(input);
 }
 
 TEST(MonteCarloErrors, NoStatedErrorsGiveConesOf0AndIntervalsOfWidth0) {

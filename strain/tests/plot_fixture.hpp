@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "strain/estimates/monte_carlo.hpp"
 #include "strain/model/geometry.hpp"
 #include "strain/model/results.hpp"
 
 namespace strain::fixtures {
 
-struct KnownEllipsoid {
+struct PlotEllipsoid {
     Vector3 lengths{3.0, 2.0, 1.0};  // X >= Y >= Z, any volume
     double dipDirection = 120.0;     // of the principal plane
     double dip = 40.0;
@@ -20,7 +21,7 @@ struct KnownEllipsoid {
 // `sections` planes spread over the sphere, cut from the ellipsoid; the
 // result as the analysis would report it, without errors (the fit predicts
 // each section as measured).
-inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
+inline DataSetResult knownResult(const PlotEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
     DataSetResult r;
     r.input.file = std::move(file);
     r.input.set = set;
@@ -69,7 +70,7 @@ inline DataSetResult knownResult(const KnownEllipsoid& e, int sections, std::str
 
 // Monte Carlo errors with the given cones and intervals of +-10 % around
 // the shape values.
-inline MonteCarloErrors monteCarloAround(const DataSetResult& r, std::array<double, 3> cones) {
+inline ErrorEstimate monteCarloAround(const DataSetResult& r, std::array<double, 3> cones) {
     MonteCarloErrors mc;
     mc.samples = 1000;
     mc.seed = 1;
@@ -82,7 +83,7 @@ inline MonteCarloErrors monteCarloAround(const DataSetResult& r, std::array<doub
     if (r.shape.lode) {
         mc.intervals.lode = Interval{*r.shape.lode - 0.2, *r.shape.lode + 0.2};
     }
-    return mc;
+    return monteCarloEstimate(mc);
 }
 
 }  // namespace strain::fixtures

@@ -217,7 +217,7 @@ TEST(DataFiles, SectionalDataFileAndCsvOfTheSameValues) {
 // thousandths of a degree.
 TEST(CutDataSets, FitBackToTheEllipsoidTheyWereCutFrom) {
     struct Case {
-        KnownEllipsoid ellipsoid;
+        SourceEllipsoid ellipsoid;
         int planes;
     };
     const Case cases[] = {
@@ -233,7 +233,7 @@ TEST(CutDataSets, FitBackToTheEllipsoidTheyWereCutFrom) {
         plan.sets = 5;
         const Matrix3x3 axes = axesFromAttitude(c.ellipsoid.dipDirection, c.ellipsoid.dip, c.ellipsoid.rakeOfX);
         for (const std::vector<Section>& set : cutDataSets(plan)) {
-            const core::Axes fit = core::principalAxes(core::fitEllipsoid(core::Sections(set)).tensor);
+            const core::Axes fit = core::principalAxes(core::fitEllipsoid(core::DynamicSections(set)).tensor);
             const Vector3& l = c.ellipsoid.lengths;
             EXPECT_NEAR(fit.axisLength[0], l[0] / l[2], 2e-6 * l[0] / l[2]);
             EXPECT_NEAR(fit.axisLength[1], l[1] / l[2], 2e-6 * l[1] / l[2]);

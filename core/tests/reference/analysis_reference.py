@@ -1,7 +1,7 @@
 """Reference implementation of the analysis of sectfit, in Python.
 
-Written independently of the C++ code, from the written behaviour of the
-analysis: the section frames, the relative section scales, the fit equations
+Written independently of the C++ code, from the documented arithmetic of
+the analysis: the section frames, the relative section scales, the fit equations
 and their least-squares solution, the one-sided Jacobi decomposition, the
 principal axes and their orientation, and the error propagation.
 
@@ -10,7 +10,7 @@ library as the C++ build, so every value computed here equals, bit for bit,
 the value the program computes, provided both do the same operations in the
 same order. Every routine therefore keeps the order of operations of the
 program exactly: products left to right, every sum from 0.0 in increasing
-index, the parenthesisation as written, and the single-precision constants
+index, the program's parenthesisation, and the single-precision constants
 widened to double. Do not "simplify" an expression here: a regrouped product
 or a sum in another order changes the last bits, and the golden tables
 generated from this file exist to catch exactly that.

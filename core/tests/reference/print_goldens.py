@@ -42,7 +42,7 @@ DATA_SETS = [
      ]),
     ("fourMeasuredPlanes",
      "Four measured sections with errors. The squares of the long axis' components sum "
-     "to exactly 1.0 only in the written order, so a length summed in another order "
+     "to exactly 1.0 only in the program's order, so a length summed in another order "
      "changes the rake.",
      [
          "35.000000 265.000000 1.620000 0.100000  52.900000 3.000000",
@@ -339,7 +339,7 @@ HEADER = f"""\
 
 #include "core/analysis.hpp"
 
-namespace sectfit::golden {{
+namespace core::golden {{
 
 inline constexpr double inf = std::numeric_limits<double>::infinity();
 inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -354,9 +354,9 @@ struct Section {{
 struct DataSetGolden {{
     const char* name;
     int sectionCount;
-    std::array<Section, maxSections> sections;
+    std::array<Section, fixedCapacity> sections;
     Tensor tensor;
-    std::array<std::array<double, parameterCount>, maxEquations> solutionColumns;
+    std::array<std::array<double, parameterCount>, equationCapacity<fixedCapacity>> solutionColumns;
     std::array<double, 3> axisLength;
     std::array<std::array<double, 3>, 3> directionCosine;
     double strike, dip, rake;
@@ -367,7 +367,7 @@ struct DataSetGolden {{
 struct SvdGolden {{
     const char* name;
     int n, m;
-    std::array<std::array<double, maxEquations>, parameterCount> a, u;
+    std::array<std::array<double, equationCapacity<fixedCapacity>>, parameterCount> a, u;
     std::array<std::array<double, parameterCount>, parameterCount> v;
     std::array<double, parameterCount> s;
 }};
@@ -389,7 +389,7 @@ def main():
     for name, _, _, _ in SVD_CASES:
         out.append(f"    &{name},\n")
     out.append("};\n\n")
-    out.append("}  // namespace sectfit::golden\n")
+    out.append("}  // namespace core::golden\n")
     sys.stdout.write("".join(out))
 
 

@@ -2,8 +2,8 @@
 """Reference of the projection of one ellipsoid onto the Y-Z plane.
 
 This is an implementation of `projectEllipsoid` of ovalcast written in
-Python independently of the C++ code, from the written behaviour of the
-projection. Its results equal the program's bit for bit when both follow
+Python independently of the C++ code, from the documented arithmetic of
+the projection. Its results equal the program's bit for bit when both follow
 the same order of operations and the same roundings: a Python float is an
 IEEE double, its `math` functions call the same C library as the C++ build,
 and every 32-bit float of the projection is a double rounded to single

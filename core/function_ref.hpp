@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace recio {
+namespace core {
 
 template <class Signature>
 class FunctionRef;
@@ -56,4 +56,4 @@ private:
     R (*call_)(Target, Args...);
 };
 
-}  // namespace recio
+}  // namespace core

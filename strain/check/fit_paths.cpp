@@ -1,0 +1,48 @@
+#include "strain/check/fit_paths.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "strain/estimates/registry.hpp"
+#include "strain/model/analysis.hpp"
+#include "strain/output/csv.hpp"
+#include "strain/output/json.hpp"
+#include "strain/output/text.hpp"
+
+namespace strain::check {
+namespace {
+
+DataSetResult analysed(const InputDataSet& dataSet, FitPath path, const ErrorMethod* method, core::WorkPool& pool) {
+    DataSetResult result = analyseDataSet(dataSet, path);
+    return method != nullptr ? withErrors(std::move(result), *method, pool) : result;
+}
+
+// Empty when the texts agree, else the first line where they differ.
+std::string firstDifference(std::string_view format, std::string_view banded, std::string_view stepByStep) {
+    if (banded == stepByStep) return {};
+    const auto [b, s] = std::mismatch(banded.begin(), banded.end(), stepByStep.begin(), stepByStep.end());
+    const auto lineOf = [](std::string_view text, std::size_t at) {
+        at = std::min(at, text.size());
+        const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const std::size_t from = begin == std::string_view::npos ? 0 : begin + 1;
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    const auto at = static_cast<std::size_t>(b - banded.begin());
+    return fmt::format("{}: banded \"{}\", step by step \"{}\"", format, lineOf(banded, at), lineOf(stepByStep, at));
+}
+
+}  // namespace
+
+std::string compareFitPaths(const InputDataSet& dataSet, const ErrorMethod* method, core::WorkPool& pool) {
+    const DataSetResult banded = analysed(dataSet, FitPath::banded, method, pool);
+    const DataSetResult stepByStep = analysed(dataSet, FitPath::stepByStep, method, pool);
+    std::string difference = firstDifference("JSON", jsonText(toJson(banded)), jsonText(toJson(stepByStep)));
+    if (difference.empty()) difference = firstDifference("text", textReport(banded), textReport(stepByStep));
+    if (difference.empty()) difference = firstDifference("CSV", csvRow(banded, method), csvRow(stepByStep, method));
+    return difference;
+}
+
+}  // namespace strain::check

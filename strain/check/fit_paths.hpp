@@ -1,0 +1,24 @@
+// strain fit's results by the banded fit, which it runs, against those by
+// the step-by-step fit, sectfit's own: the whole report of a data set in
+// every format, byte for byte. Shared by the tests and the fuzz target.
+#pragma once
+
+#include <string>
+
+#include "strain/estimates/error_method.hpp"
+#include "strain/model/results.hpp"
+
+namespace core {
+class WorkPool;
+}
+
+namespace strain::check {
+
+// Analyses `dataSet` both ways (FitPath), adds the estimate of `method` to
+// each (nullptr: none) on `pool`, and compares the JSON object, the text
+// report and the CSV row of the two results. Empty when they agree, else
+// the format and the first line that differs.
+[[nodiscard]] std::string compareFitPaths(const InputDataSet& dataSet, const ErrorMethod* method,
+                                          core::WorkPool& pool);
+
+}  // namespace strain::check

@@ -1,0 +1,53 @@
+// Where every subcommand's output goes, and how: standard output, or the
+// file named by -o, written under a temporary name beside it and renamed
+// over it only once all of it is written, so that the file is either the
+// whole output or what it was before. A run that fails before it has
+// anything to write never commits, and an existing file stays as it was.
+//
+//     OutputFile out(options.output);
+//     if (!out.open()) return exitWriteFailed;   // before the work: a directory that is not there
+//     ...
+//     if (!out.commit(bytes)) return exitWriteFailed;
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace strain {
+
+class OutputFile {
+public:
+    // `path` empty or "-": standard output.
+    explicit OutputFile(std::string path);
+    // Removes the temporary file unless it was committed.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    [[nodiscard]] bool isStandardOutput() const { return path_.empty() || path_ == "-"; }
+
+    // Whether the file names one of `inputs` (under any name; "-" is none):
+    // writing it would destroy that input before it is read.
+    [[nodiscard]] bool replacesAnInput(const std::vector<std::string>& inputs) const;
+
+    // Makes the temporary file beside the target (nothing for standard
+    // output). On failure says so on standard error.
+    [[nodiscard]] bool open();
+
+    // Writes all of `bytes` and, for a file, renames it over the target
+    // (open must have succeeded). On failure says so on standard error
+    // ("strain: PATH: cannot be written: why") and leaves the target as it
+    // was.
+    [[nodiscard]] bool commit(std::string_view bytes);
+
+private:
+    [[nodiscard]] bool fail() const;  // the message, with errno's reason
+
+    std::string path_;
+    std::string temporary_;  // its name, once open
+    int descriptor_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace strain

@@ -1,0 +1,40 @@
+// The trials of sectfit's error propagation as an error method: each rake
+// and each ratio moved by its stated error, the fit corrected by one
+// linearised step, and the extremes over the trials: sectfit's error
+// ranges, the largest angle of a trial's axis from the fitted one, and the
+// range of each shape value. The cost grows as the square of the sections.
+#pragma once
+
+#include <array>
+
+#include "strain/estimates/error_method.hpp"
+
+namespace strain {
+
+struct TrialErrors {
+    SectfitErrorRanges sectfit;                // as sectfit reports them
+    std::array<double, 3> largestAxisAngle{};  // X, Y, Z: degrees between a trial's axis and the fitted one
+    ShapeIntervals shapeRanges;
+};
+
+// The trials of an analysed data set, shared among the pool's workers.
+[[nodiscard]] TrialErrors trialErrors(const DataSetResult& fit, core::WorkPool& pool);
+
+// The trials in the common view: the largest angles as cones, the ranges as
+// intervals, without a level; sectfit's ranges as extra fields.
+[[nodiscard]] ErrorEstimate trialEstimate(const TrialErrors& errors);
+
+class TrialsMethod final : public ErrorMethod {
+public:
+    [[nodiscard]] std::string_view name() const override { return "trials"; }
+    [[nodiscard]] std::string_view description() const override {
+        return "each rake and ratio moved by its stated error, as sectfit does";
+    }
+    std::vector<CLI::Option*> addOptions(CLI::App& /*command*/) override { return {}; }
+    // An analysed data set gets its estimate and sectfit's error ranges;
+    // one that is not an ellipsoid only the ranges, which sectfit reports
+    // all the same.
+    [[nodiscard]] Estimate estimate(const DataSetResult& fit, core::WorkPool& pool) const override;
+};
+
+}  // namespace strain

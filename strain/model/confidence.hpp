@@ -1,0 +1,103 @@
+// What an error method says of a fit, in the one form that every report and
+// plot reads: a cone around each fitted axis and an interval of each shape
+// value (the common view), the words that name them, and the values that
+// only this method has. The methods themselves are in strain/estimates/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace strain {
+
+// The range [low, high] of a value.
+struct Interval {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// The shape values whose spread the error estimates report; empty where
+// the estimate has none (k of a spheroid, ...).
+struct ShapeIntervals {
+    std::optional<Interval> rxy;
+    std::optional<Interval> ryz;
+    std::optional<Interval> flinnK;
+    std::optional<Interval> lode;
+    std::optional<Interval> octahedralShearStrain;
+    std::optional<Interval> jelinekP;
+};
+
+// The shape values that have intervals, in report order, with their names
+// in JSON, CSV and text.
+struct ShapeValueName {
+    const char* json;
+    const char* csv;
+    const char* text;
+    std::optional<Interval> ShapeIntervals::*interval;
+};
+inline constexpr std::array<ShapeValueName, 6> shapeValueNames{{
+    {"Rxy", "Rxy", "Rxy", &ShapeIntervals::rxy},
+    {"Ryz", "Ryz", "Ryz", &ShapeIntervals::ryz},
+    {"flinnK", "flinn_k", "k", &ShapeIntervals::flinnK},
+    {"lode", "lode", "Lode", &ShapeIntervals::lode},
+    {"octahedralShearStrain", "octahedral_shear_strain", "octahedral shear strain",
+     &ShapeIntervals::octahedralShearStrain},
+    {"jelinekP", "jelinek_p", "Jelinek P'", &ShapeIntervals::jelinekP},
+}};
+
+// The common view: for each of X, Y and Z the half-angle (degrees) of a
+// cone around the fitted axis, and an interval of each shape value. With a
+// level, the cones and intervals hold that fraction of the method's
+// estimates; without, all of them (the extremes of a set of trials).
+struct ConfidenceView {
+    std::array<double, 3> cones{};
+    ShapeIntervals intervals;
+    std::optional<double> level;  // in (0, 1)
+};
+
+// How the reports and plots name what the method found. Each phrase is the
+// method's own; the reports put them in place and add the numbers.
+struct ConfidenceWords {
+    std::string title;       // text report, "errors (TITLE): ...": "Monte Carlo, 1000 samples, seed 1"
+    std::string cones;       // text report, "CONES X 1.0, Y 2.0, Z 3.0 degrees": "95 % cones"
+    std::string intervals;   // text report, "INTERVALS: Rxy 1.460 to 1.787, ...": "95 % intervals"
+    std::vector<std::string> notes;  // text report: further lines
+    std::string coneClass;   // stereonet: the class of the cones' elements
+    std::string coneLegend;  // stereonet: the legend of the cones
+    std::string sampleNote;  // stereonet: added to the subtitle; empty: nothing
+    std::string bars;        // Flinn and Hsu-Nadai diagrams, "bars: BARS"
+    std::string jsonCones;       // JSON: the key of the cones
+    std::string jsonIntervals;   // JSON: the key of the intervals
+};
+
+// A value that only its method reports: a count, a number (empty or not
+// finite: none), or a list of numbers.
+using ExtraValue = std::variant<std::uint64_t, std::optional<double>, std::vector<double>>;
+
+struct ExtraField {
+    std::string name;  // its key in JSON
+    ExtraValue value;
+    bool afterView = false;  // JSON: after the cones and intervals, else before them
+};
+
+// One method's estimate for one fit.
+struct ErrorEstimate {
+    std::string method;  // as JSON names it: "trials", "monteCarlo"
+    ConfidenceView view;
+    ConfidenceWords words;
+    std::vector<ExtraField> extras;  // in report order
+
+    // The extra field of that name, or none.
+    [[nodiscard]] const ExtraValue* extra(std::string_view name) const {
+        for (const ExtraField& f : extras) {
+            if (f.name == name) return &f.value;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace strain

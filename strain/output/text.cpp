@@ -1,0 +1,105 @@
+#include "strain/output/text.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "strain/model/analysis.hpp"
+#include "strain/output/common.hpp"
+
+namespace strain {
+
+namespace {
+
+// A value rounded to `decimals`; one that rounds to 0 is shown without a sign.
+std::string fixed(double v, int decimals) {
+    if (!std::isfinite(v)) return "-";
+    std::string text = fmt::format("{:.{}f}", v, decimals);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : "-"; }
+
+// " Rxy 1.460 to 1.787, Ryz ...": every shape value that has an interval.
+std::string intervalList(const ShapeIntervals& intervals) {
+    std::string list;
+    for (const ShapeValueName& v : shapeValueNames) {
+        if (const std::optional<Interval>& i = intervals.*v.interval) {
+            list += fmt::format("{} {} {} to {}", list.empty() ? "" : ",", v.text, fixed(i->low, 3), fixed(i->high, 3));
+        }
+    }
+    return list;
+}
+
+std::string dataSetTitle(const InputDataSet& in) {
+    std::string title = fmt::format("{}: data set {}", in.file, in.set);
+    // A CSV set value that merely repeats the data set's number says nothing.
+    if (!in.label.empty() && in.label != std::to_string(in.set)) title += fmt::format(" (set {})", in.label);
+    return title;
+}
+
+std::string errorLines(const ErrorEstimate& e) {
+    const std::array<double, 3>& cones = e.view.cones;
+    std::string out = fmt::format("  errors ({}): {} X {}, Y {}, Z {} degrees\n", e.words.title, e.words.cones,
+                                  fixed(cones[0], 1), fixed(cones[1], 1), fixed(cones[2], 1));
+    out += fmt::format("  {}:{}\n", e.words.intervals, intervalList(e.view.intervals));
+    for (const std::string& note : e.words.notes) out += fmt::format("  {}\n", note);
+    return out;
+}
+
+}  // namespace
+
+std::string textReport(const DataSetResult& r) {
+    const InputDataSet& in = r.input;
+    std::string out = fmt::format("{} (line {}): {} section{}, ", dataSetTitle(in), in.line, in.sections.size(),
+                                  in.sections.size() == 1 ? "" : "s");
+    switch (r.status) {
+        case Status::notAnalysed:
+            return out + fmt::format("not analysed: {}\n\n", r.reason);
+        case Status::notEllipsoid:
+            return out + fmt::format("not an ellipsoid: {}\n\n", r.reason);
+        case Status::analysed:
+            break;
+    }
+    out += "analysed\n";
+    out += "  axis  stretch   trend  plunge     east    north       up\n";
+    for (std::size_t k = 0; k < 3; ++k) {
+        const PrincipalAxis& a = r.axes[k];
+        out += fmt::format("  {:<4}{:>9}{:>8}{:>8}{:>9}{:>9}{:>9}\n", axisNames[k], fixed(a.length, 4),
+                           fixed(a.line.trend, 1), fixed(a.line.plunge, 1), fixed(a.cosines[0], 4),
+                           fixed(a.cosines[1], 4), fixed(a.cosines[2], 4));
+    }
+    out += fmt::format("  principal plane: strike {}, dip direction {}, dip {}; rake of X {}\n",
+                       fixed(r.principalPlane.strike, 1), fixed(r.principalPlane.dipDirection, 1),
+                       fixed(r.principalPlane.dip, 1), fixed(r.rake, 1));
+    out += fmt::format("  shape: Rxy {}, Ryz {}, Rxz {}, Flinn k {}, Lode {}, octahedral shear strain {}, "
+                       "Jelinek P' {}\n",
+                       fixed(r.shape.rxy, 3), fixed(r.shape.ryz, 3), fixed(r.shape.rxz, 3), fixed(r.shape.flinnK, 3),
+                       fixed(r.shape.lode, 3), fixed(r.shape.octahedralShearStrain, 3), fixed(r.shape.jelinekP, 3));
+    out += fmt::format("  fit: chi-square {} with {} degree{} of freedom, RMS equation residual {:.2g}\n",
+                       r.fit.chiSquare ? fixed(*r.fit.chiSquare, 2) : "- (no error above 0)", r.fit.degreesOfFreedom,
+                       r.fit.degreesOfFreedom == 1 ? "" : "s", r.fit.rmsEquationResidual);
+    out += "  section   ratio  predicted  residual    rake  predicted  residual\n";
+    for (std::size_t i = 0; i < in.sections.size() && i < r.misfit.size(); ++i) {
+        const Section& s = in.sections[i];
+        const SectionMisfit& m = r.misfit[i];
+        out += fmt::format("  {:>7}{:>8}{:>11}{:>10}{:>8}{:>11}{:>10}{}\n", i + 1, fixed(s.eRatio, 3),
+                           fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), fixed(s.rake, 1),
+                           fixed(m.predictedRake, 1), fixed(m.rakeResidual, 1), m.flagged ? "  *" : "");
+    }
+    if (std::any_of(r.misfit.begin(), r.misfit.end(), [](const SectionMisfit& m) { return m.flagged; })) {
+        out += fmt::format("  * a residual more than {} times its stated error\n", flagLimit);
+    }
+    if (r.errors) out += errorLines(*r.errors);
+    return out + "\n";
+}
+
+std::string textOutput(std::span<const DataSetResult> results, const ErrorMethod* /*method*/) {
+    std::string out;
+    for (const DataSetResult& r : results) out += textReport(r);
+    return out;
+}
+
+}  // namespace strain
