@@ -155,8 +155,23 @@ constexpr double leaderHalfWidth = 0.5;
 // (y is down): beside the marker first, then the diagonals, above and
 // below last, where a label reads least clearly as its point's.
 constexpr std::array<double, 8> nearDirections{0.0, 180.0, -45.0, 45.0, -135.0, 135.0, -90.0, 90.0};
-constexpr std::array<double, 16> farDirections{0.0,   180.0, -22.5,  22.5,  -157.5, 157.5, -45.0, 45.0,
-                                               -135.0, 135.0, -67.5, 67.5, -112.5, 112.5, -90.0, 90.0};
+constexpr std::array<double, 32> farDirections = [] {
+    // Every 11.25 degrees, those nearer the horizontal first.
+    std::array<double, 32> d{};
+    std::size_t n = 0;
+    for (int k = 0; k <= 8; ++k) {
+        for (const double base : {0.0, 180.0}) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double a = base + sign * (base == 0.0 ? 1.0 : -1.0) * 11.25 * k;
+                if ((k == 0 && sign > 0.0) || (k == 8 && base == 180.0)) {
+                    continue;  // 0 and 180 once; -90 and 90 once
+                }
+                d[n++] = a;
+            }
+        }
+    }
+    return d;
+}();
 
 }  // namespace
 
