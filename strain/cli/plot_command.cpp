@@ -33,11 +33,11 @@ enum class PlotFormat { svg, png, pdf };
 
 struct PlotOptions {
     std::vector<std::string> files;
-    InputFormat input = InputFormat::automatic;
+    ReadOptions input;
     ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     int dotsPerInch = 300;
-    std::string set = "1";  // stereonet: the data set, by its CSV set value or its number
+    std::string set = "1";  // stereonet: the data set of the file, by its label or number
     bool grid = false;      // stereonet
     bool logarithmic = false;  // Flinn
     std::string labels = "auto";  // Flinn and Hsu-Nadai
@@ -86,43 +86,18 @@ void print(const std::vector<std::string>& messages) {
     }
 }
 
-// The data set that `set` names: the one whose CSV set value it is, else
-// the one of that number (decimal digits only).
-std::optional<std::size_t> findSet(const ReadResult& read, const std::string& set) {
-    for (std::size_t i = 0; i < read.dataSets.size(); ++i) {
-        if (!read.dataSets[i].label.empty() && read.dataSets[i].label == set) {
-            return i;
-        }
-    }
-    std::size_t number = 0;
-    const char* end = set.data() + set.size();
-    const auto [stop, error] = std::from_chars(set.data(), end, number);
-    const bool digits = !set.empty() && std::all_of(set.begin(), set.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits && error == std::errc{} && stop == end && number >= 1 && number <= read.dataSets.size()) {
-        return number - 1;
-    }
-    return std::nullopt;
-}
-
-// Keeps only data set `index` of the file, with its own problems and those
-// of the file as a whole: a problem on a line of another data set is that
-// data set's, wherever its lines lie in the file.
-void keepOnly(ReadResult& read, std::size_t index) {
-    const auto lineOf = [](const InputDataSet& set, int line) {
-        return line == set.line || std::find(set.sectionLines.begin(), set.sectionLines.end(), line) != set.sectionLines.end();
-    };
-    std::erase_if(read.problems, [&](const Problem& p) {
-        if (p.line == 0 || lineOf(read.dataSets[index], p.line)) {
-            return false;
-        }
-        for (std::size_t i = 0; i < read.dataSets.size(); ++i) {
-            if (i != index && lineOf(read.dataSets[i], p.line)) {
-                return true;
-            }
-        }
+// Keeps only the data set that `set` names (by its label or number) with
+// its own problems; the problems of the file as a whole move to `fileProblems`.
+// False if the file holds no such data set.
+bool keepOnly(ReadResult& read, const std::string& set, std::vector<Problem>& fileProblems) {
+    const std::optional<std::size_t> index = findDataSet(read, set);
+    if (!index) {
         return false;
-    });
-    read.dataSets = {read.dataSets[index]};
+    }
+    read.dataSets = {std::move(read.dataSets[*index])};
+    fileProblems = std::move(read.problems);
+    read.problems.clear();
+    return true;
 }
 
 std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options,
@@ -169,22 +144,21 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     }
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
-    if (diagram == Diagram::stereonet) {
-        ReadResult& read = reads.front();
-        const std::optional<std::size_t> index = findSet(read, options.set);
-        if (!index) {
-            const FitReport checked = fitMessages({FileResults{read, {}}});
-            print(checked.messages);
-            const std::size_t count = read.dataSets.size();
-            if (count == 0 && checked.exitStatus != exitSuccess) {
-                fmt::print(stderr, "strain: no plot was made\n");  // the file's own message says why
-            } else {
-                fmt::print(stderr, "strain: {}: there is no data set {}: the file holds {} data set{}\n",
-                           options.files.front(), options.set, count, count == 1 ? "" : "s");
-            }
-            return exitBadInput;
+    // The stereonet of a data set is made when that data set is sound,
+    // whatever the rest of its file holds.
+    std::vector<Problem> fileProblems;
+    if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set, fileProblems)) {
+        print(fitMessages({FileResults{reads.front(), {}}}).messages);
+        const std::string missing = noSuchDataSet(reads.front(), options.set);
+        if (!missing.empty()) {
+            print({problemMessage({options.files.front(), 0, Severity::error, missing})});
         }
-        keepOnly(read, *index);
+        return exitBadInput;
+    }
+    bool fileFailed = false;
+    for (const Problem& p : fileProblems) {
+        print({problemMessage(p)});
+        fileFailed = fileFailed || p.severity == Severity::error;
     }
     const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
@@ -203,7 +177,8 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         return exitBadInput;
     }
     const std::string bytes = inFormat(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
-    return output.commit(bytes) ? checked.exitStatus : exitWriteFailed;
+    if (!output.commit(bytes)) return exitWriteFailed;
+    return fileFailed || checked.exitStatus != exitSuccess ? exitBadInput : exitSuccess;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
@@ -223,8 +198,8 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
             ->expected(1)
             ->option_text("")
             ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
-        command->add_option("--set", options->set, "The data set of the file to plot: its CSV set value, or its number from 1")
-            ->check(CLI::Validator([](const std::string& text) { return text.empty() ? std::string("--set is empty") : std::string(); }, ""))
+        command->add_option("--set", options->set, "The data set of the file to plot: its set value in CSV, or its "
+                                                  "number from 1")
             ->option_text("K  (default 1)");
         command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
     } else {
