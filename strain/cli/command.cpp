@@ -45,19 +45,26 @@ std::string commandPath(const CLI::App* failed) {
 
 // Descriptors 0 to 2 that the caller left closed are opened on /dev/null,
 // so that no file this run opens gets one of their numbers (a file opened
-// as descriptor 2 would take every message). Each is opened the other way
-// round, standard input for writing, standard output and error for
-// reading, so that using one still fails as it would have when closed:
-// output meant for a closed standard output is reported lost, not
-// silently thrown away.
+// as descriptor 2 would take every message). Standard output is opened for
+// reading only, so that writing to it still fails as it would have when
+// closed: output meant for a closed standard output is reported lost, not
+// silently thrown away. Messages meant for a closed standard error have no
+// one to tell and are dropped.
 void openClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         // open takes the lowest free number, which is fd; anything else is
         // not ours to keep.
         if (opened >= 0 && opened != fd) ::close(opened);
     }
+}
+
+// A last message, which must not fail again where standard error cannot
+// be written.
+void lastMessage(const std::string& line) {
+    const std::string text = "strain: " + line + "\n";
+    static_cast<void>(std::fwrite(text.data(), 1, text.size(), stderr));
 }
 
 // The edit distance of two words (insertions, deletions, substitutions and
@@ -199,10 +206,10 @@ int run(int argc, char** argv) {
     try {
         status = action();
     } catch (const std::bad_alloc&) {
-        fmt::print(stderr, "strain: out of memory\n");
+        lastMessage("out of memory");
         return exitBadInput;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "strain: {}\n", printable(e.what()));
+        lastMessage(printable(e.what()));
         return exitBadInput;
     }
     // Whatever a subcommand printed must have reached its reader. (A write
