@@ -32,9 +32,7 @@ constexpr std::size_t valueCount = 6;
 // The six values of a section, as messages name them and as CSV headers do.
 constexpr std::array<std::string_view, valueCount> valueNames = {"dip",  "dip direction", "ratio",
                                                                "ratio error", "rake", "rake error"};
-constexpr std::array<std::string_view, valueCount> csvColumns = {"dip",  "dip_direction", "ratio",
-                                                               "ratio_error", "rake", "rake_error"};
-constexpr std::string_view csvSetColumn = "set";
+constexpr const std::array<std::string_view, valueCount>& csvColumns = csvValueColumns;
 constexpr std::string_view csvColumnList =
     "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error (and optionally set) expected";
 
@@ -127,6 +125,7 @@ public:
 
     void add(std::size_t set, int line, Issue issue) {
         Problem problem{std::string(file_), line, issue.severity, std::move(issue.what)};
+        if (set != noSet) problem.set = result_.dataSets[set].set;
         if (set == noSet) {
             result_.problems.push_back(std::move(problem));
             return;
