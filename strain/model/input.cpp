@@ -18,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/angles.hpp"
 #include "core/work_pool.hpp"
 #include "recio/fields.hpp"
 #include "recio/units.hpp"
@@ -304,18 +305,13 @@ void checkValues(Section& s, std::vector<Issue>& issues) {
     if (s.dip < 0.0 || s.dip > 90.0) {
         issues.push_back(warning(fmt::format("dip {} is outside 0-90", s.dip)));
     }
-    const auto reduce = [](double value, double period) {
-        double r = std::fmod(value, period);
-        if (r < 0.0) r += period;
-        return r >= period ? 0.0 : r;  // a tiny negative value rounds up to the period
-    };
     if (!(s.dipDirection >= 0.0 && s.dipDirection < 360.0)) {
-        const double reduced = reduce(s.dipDirection, 360.0);
+        const double reduced = core::wrap360(s.dipDirection);
         issues.push_back(warning(fmt::format("dip direction {} is outside 0-360: read as {}", s.dipDirection, reduced)));
         s.dipDirection = reduced;
     }
     if (!(s.rake >= 0.0 && s.rake < 180.0)) {
-        const double reduced = reduce(s.rake, 180.0);
+        const double reduced = core::wrap180(s.rake);
         issues.push_back(
             warning(fmt::format("rake {} is outside 0-180: read as {}, the same line", s.rake, reduced)));
         s.rake = reduced;
@@ -331,14 +327,11 @@ void checkValues(Section& s, std::vector<Issue>& issues) {
 // The problem of a data set of `count` sections, if it has one; `name`
 // names the data set in the message.
 std::optional<Issue> sectionCountIssue(std::string_view name, long count) {
-    std::string reason;
-    if (count < minSections) {
-        reason = fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
-    } else if (count > maxSections) {
-        reason = fmt::format("{} sections: at most {} can be analysed", count, maxSections);
-    } else {
+    if (count >= minSections) {
         return std::nullopt;
     }
+    const std::string reason =
+        fmt::format("{} section{}: at least {} expected", count, count == 1 ? "" : "s", minSections);
     return error(fmt::format("{} has {}", name, reason), reason);
 }
 

@@ -53,9 +53,9 @@ class WorkPool;
 
 namespace strain {
 
-// The fewest and the most sections a data set may have to be analysed.
+// The fewest sections a data set may have to be analysed. There is no
+// most: the sectional data file's count holds up to 999, CSV any number.
 inline constexpr int minSections = 3;
-inline constexpr int maxSections = 20;
 
 // The columns of CSV: the six values of a section, in the order of
 // Section's fields, and the optional column of the data set.

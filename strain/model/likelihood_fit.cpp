@@ -9,11 +9,13 @@
 #include <limits>
 #include <numbers>
 
+#include "core/angles.hpp"
+
 namespace strain {
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+constexpr double degree = core::radiansPerDegree;
 
 // A stretch beyond exp(10) (axial ratios of e^20 between axes) is no rock's:
 // the sections leave the ellipsoid undetermined along some direction and the

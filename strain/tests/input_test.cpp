@@ -213,13 +213,15 @@ TEST(SectionalDataReader, ReportsEveryProblemWithItsLine) {
         {"a negative section count, as given", count(2) + count(-1) + count(3) + sound,
          {"strain: f.sfd:2: data set 1 has -1 sections: at least 3 expected"},
          {false, true}},
-        {"more than 20 sections", count(1) + count(21) + [] {
+        {"more sections than sectfit takes, and as many as the count holds", count(2) + count(21) + [] {
              std::string s;
              for (int i = 0; i < 21; ++i) s += record(30 + i, 40, 2.2, 0.1, 110.5, 5);
+             s += count(999);
+             for (int i = 0; i < 999; ++i) s += record(i % 90, i % 360, 2.2, 0.1, 110.5, 5);
              return s;
          }(),
-         {"strain: f.sfd:2: data set 1 has 21 sections: at most 20 can be analysed"},
-         {false}},
+         {},
+         {true, true}},
         {"a section count larger than the lines that follow", count(2) + count(4) + sound + count(3) + sound,
          {"strain: f.sfd:6: a count where section 4 of the 4 announced at line 2 was expected: the counts do not "
           "match the lines that follow"},
