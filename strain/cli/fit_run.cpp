@@ -46,6 +46,15 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Error
     return files;
 }
 
+std::optional<std::string> dataSetMessage(const DataSetResult& r) {
+    if (r.status == Status::analysed) return std::nullopt;
+    const InputDataSet& in = r.input;
+    return problemMessage({in.file, in.line, Severity::error,
+                           fmt::format("data set {} {}: {}", in.set,
+                                       r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
+                                       r.reason)});
+}
+
 FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
     for (const FileResults& file : files) {
@@ -54,14 +63,9 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
             if (p.severity == Severity::error) report.exitStatus = exitBadInput;
         }
         for (const DataSetResult& r : file.results) {
-            const InputDataSet& in = r.input;
-            if (r.status != Status::analysed) {
+            if (std::optional<std::string> message = dataSetMessage(r)) {
                 report.exitStatus = exitBadInput;
-                report.messages.push_back(problemMessage(
-                    {in.file, in.line, Severity::error,
-                     fmt::format("data set {} {}: {}", in.set,
-                                 r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
-                                 r.reason)}));
+                report.messages.push_back(std::move(*message));
             }
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct FitReport {
     std::vector<std::string> messages;  // for standard error, one line each
     int exitStatus = 0;
 };
+
+// The line for a data set that gave no ellipsoid (status 1), or none.
+[[nodiscard]] std::optional<std::string> dataSetMessage(const DataSetResult& result);
 
 // The problems of each file and a line for every data set that gave no
 // ellipsoid, and the exit status they make; `output` is empty.
