@@ -1,9 +1,11 @@
-// Arbitrary data sets of 1 to 20 sections, odd values included (0, -0,
+// Arbitrary data sets of 1 to 32 sections, odd values included (0, -0,
 // infinities, NaN, huge and tiny errors, parallel, horizontal and vertical
 // planes): the fast fit must give the fit's tensor and axes, the fast
 // error propagation the step-by-step one's differences for every trial and
-// its ten error values, bit for bit, and strain fit's report of the data
-// set by the banded fit the bytes of its report by the step-by-step fit.
+// its ten error values, bit for bit, in the fixed-capacity instance for up
+// to 20 sections and in the one on the heap for all; and strain fit's
+// report of the data set by the banded fit the bytes of its report by the
+// step-by-step fit.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -46,8 +48,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static core::WorkPool pool(3);
     Bytes bytes(data, size);
-    const int count = 1 + bytes.next() % core::fixedCapacity;
-    core::FixedSections sections;
+    const int count = 1 + bytes.next() % 32;
+    core::DynamicSections sections;
     strain::InputDataSet dataSet;
     dataSet.file = "fuzz.sfd";
     dataSet.set = 1;
@@ -64,10 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A rake angle of -0 (90 - rake never gives one): 0 * error + -0 is +0.
         if (bytes.next() == 255) sections[k].rakeAngleRad = -0.0;
     }
-    const std::string mismatch = core::check::compareWithStepByStep(sections, pool);
-    if (!mismatch.empty()) {
-        std::fprintf(stderr, "fast and step-by-step error propagation differ: %s\n", mismatch.c_str());
-        std::abort();
+    const auto check = [](const auto& instance, const char* which) {
+        const std::string mismatch = core::check::compareWithStepByStep(instance, pool);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "%s: fast and step-by-step error propagation differ: %s\n", which, mismatch.c_str());
+            std::abort();
+        }
+    };
+    check(sections, "any number of sections");
+    if (count <= core::fixedCapacity) {
+        core::FixedSections fixed;
+        for (const core::Section& s : sections) fixed.add(s);
+        for (int k = 0; k < count; ++k) fixed[k].rakeAngleRad = sections[k].rakeAngleRad;
+        check(fixed, "fixed capacity");
     }
     const std::string difference = strain::check::compareFitPaths(dataSet, nullptr, pool);
     if (!difference.empty()) {

@@ -19,9 +19,6 @@ namespace recio {
 
 inline constexpr std::string_view dataFileName = "data_for.sfd";
 inline constexpr int dataFileUnit = 1;
-// The most sections in a data set that sectfit analyses, the range strain
-// cut writes.
-inline constexpr int maxSections = 20;
 // The largest count the "(i3)" count record holds.
 inline constexpr int maxCount = 999;
 

@@ -16,6 +16,7 @@
 #include "core/fast_errors.hpp"
 #include "core/propagate_errors.hpp"
 #include "core/tests/example_data.hpp"
+#include "core/tests/odd_data.hpp"
 
 namespace core {
 namespace {
@@ -37,30 +38,6 @@ bool sameAxes(const Axes& a, const Axes& b) {
 
 bool sameRanges(const ErrorRanges& a, const ErrorRanges& b) {
     return sameBits(a.errorPlus, b.errorPlus) && sameBits(a.errorMinus, b.errorMinus);
-}
-
-// Planes in every orientation, ratios from 1 to 5, errors up to a third of
-// the ratio and 15 degrees.
-Records randomRecords(std::mt19937_64& random, int count) {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Records records;
-    for (int k = 0; k < count; ++k) {
-        const double ratio = 1.0 + 4.0 * unit(random);
-        records.push_back({90.0 * unit(random), 360.0 * unit(random), ratio, ratio / 3.0 * unit(random),
-                           180.0 * unit(random), 15.0 * unit(random)});
-    }
-    return records;
-}
-
-// Sections of the example ellipsoid 3 : 2 : 1 as the file holds them, with
-// 5 % ratio errors and rake errors of 5 degrees.
-Records exampleRecords(int count) {
-    Records records = example::manyPlanesDataSet(count);
-    for (MeasuredSection& r : records) {
-        r.ratioError = 0.05 * r.eRatio;
-        r.rakeError = 5.0;
-    }
-    return records;
 }
 
 // Everything the analysis computes for one data set, in both instances,
@@ -117,9 +94,9 @@ TEST(DynamicCapacity, GivesTheFixedInstancesDoublesForEveryDataSetBothHold) {
     std::mt19937_64 random(2024);
     for (int count = 1; count <= fixedCapacity; ++count) {
         for (int k = 0; k < 3; ++k) {
-            ASSERT_EQ(compareInstances(randomRecords(random, count), pool), "") << count << " sections, set " << k;
+            ASSERT_EQ(compareInstances(odd_data::randomRecords(random, count), pool), "") << count << " sections, set " << k;
         }
-        ASSERT_EQ(compareInstances(exampleRecords(count), pool), "") << count << " sections of the example";
+        ASSERT_EQ(compareInstances(odd_data::consistentRecords(count), pool), "") << count << " sections of the example";
     }
     ASSERT_EQ(compareInstances(example::measuredDataSet(), pool), "");
 }
@@ -131,7 +108,7 @@ class ManySections : public ::testing::TestWithParam<int> {};
 
 TEST_P(ManySections, FitTheEllipsoidTheyWereCutFrom) {
     const int count = GetParam();
-    const DynamicSections sections(exampleRecords(count));
+    const DynamicSections sections(odd_data::consistentRecords(count));
     ASSERT_EQ(sections.size(), count);
     const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
     EXPECT_EQ(fit.solutionMatrix.cols(), 2 * count);
@@ -150,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ManySections, ::testing::Values(25, 100, 999));
 TEST(ManySections, TrialsAgreeBitForBitWithTheStepByStepOnes) {
     WorkPool pool(4);
     for (const int count : {25, 100}) {
-        const DynamicSections sections(exampleRecords(count));
+        const DynamicSections sections(odd_data::consistentRecords(count));
         EXPECT_EQ(check::compareWithStepByStep(sections, pool), "") << count;
         const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
         const DistinctTrials<dynamicCapacity> trials(sections, fit, principalAxes(fit.tensor));
@@ -164,7 +141,7 @@ TEST(ManySections, TrialsAgreeBitForBitWithTheStepByStepOnes) {
 // the last section, is evaluated both ways.
 TEST(ManySections, TrialsOf999SectionsAreNumberedAndAgreeWhereSampled) {
     constexpr int count = 999;
-    const DynamicSections sections(exampleRecords(count));
+    const DynamicSections sections(odd_data::consistentRecords(count));
     const Fit<dynamicCapacity> fit = fitEllipsoid(sections);
     const Axes axes = principalAxes(fit.tensor);
     const DistinctTrials<dynamicCapacity> fast(sections, fit, axes);

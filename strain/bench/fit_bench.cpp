@@ -1,6 +1,7 @@
 // The speed of strain fit on many data sets: the analysis of every data set
 // of a run, without and with the trials of the error propagation, on one
-// worker and on every core, side by side.
+// worker and on every core, side by side; and the trials of one data set of
+// 25, 100 and 300 sections.
 //
 //     build/bin/strain_bench --benchmark_filter=FitDataSets
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "strain/cli/fit_run.hpp"
 #include "strain/estimates/trials.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace strain {
@@ -49,6 +51,24 @@ BENCHMARK(BM_FitDataSets)
     ->ArgsProduct({{5, 20}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The trials of one data set of many sections (4 N^2 + 4 N distinct
+// trials, each a correction of the N-section fit: their cost grows as N^3),
+// on one worker.
+void BM_TrialsOfManySections(benchmark::State& state) {
+    CutPlan plan;
+    plan.ellipsoid = {{3.0, 2.0, 1.0}, 120.0, 40.0, 25.0};
+    plan.randomPlanes = static_cast<int>(state.range(0));
+    plan.noise = {0.05, 5.0};
+    plan.seed = 3;
+    const ReadResult read = readSectionalData("bench.sfd", sectionalDataFile(cutDataSets(plan)));
+    const DataSetResult fit = analyseDataSet(read.dataSets.front());
+    core::WorkPool pool(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(trialErrors(fit, pool));
+    }
+}
+BENCHMARK(BM_TrialsOfManySections)->ArgName("sections")->Arg(25)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace strain

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #ifndef STRAIN_VERSION
@@ -61,6 +62,9 @@ int run(int argc, char** argv) {
     }
     try {
         return action();
+    } catch (const std::bad_alloc&) {
+        fmt::print(stderr, "strain: out of memory\n");
+        return exitBadInput;
     } catch (const std::exception& e) {
         fmt::print(stderr, "strain: {}\n", e.what());
         return exitBadInput;

@@ -16,8 +16,9 @@ class App;
 
 namespace strain {
 
-// FILE... (at least one; "-" is standard input) and --input.
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format);
+// FILE... (at least one; "-" is standard input, at most once), --input and
+// the options of the readers.
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOptions& read);
 
 // Every error method of the registry, with its settings, and the one that
 // --errors chose (nullptr: none).

@@ -139,6 +139,15 @@ Noise readNoise(const CutOptions& o) {
     return noise;
 }
 
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Whether the output is CSV: as asked, or for a name ending in .csv.
+bool csvOutput(const CutOptions& o) {
+    return o.format == "csv" || (o.format.empty() && endsWith(o.output, ".csv"));
+}
+
 CutPlan readPlan(const CutOptions& o) {
     CutPlan plan;
     plan.ellipsoid = readEllipsoid(o);
@@ -147,19 +156,18 @@ CutPlan readPlan(const CutOptions& o) {
     if (plan.planes.empty() == (plan.randomPlanes == 0)) {
         refuse("--planes", "give either --planes or --random-planes");
     }
+    // CSV holds any number of sections; the data file's count up to 999.
     const std::size_t count = plan.planes.size() + static_cast<std::size_t>(plan.randomPlanes);
-    if (count < 1 || count > static_cast<std::size_t>(recio::maxSections)) {
+    if (!csvOutput(o) && count > static_cast<std::size_t>(recio::maxCount)) {
         refuse(plan.planes.empty() ? "--random-planes" : "--planes",
-               fmt::format("a data set holds 1 to {} sections, not {}", recio::maxSections, count));
+               fmt::format("a data set of the sectional data file holds 1 to {} sections, not {}; CSV holds any "
+                           "number",
+                           recio::maxCount, count));
     }
     plan.noise = readNoise(o);
     plan.sets = o.sets;
     plan.seed = o.seed;
     return plan;
-}
-
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 }  // namespace
@@ -181,8 +189,15 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
     auto* planes = cut->add_option("--planes", options->planes, "The planes, dip 0-90 and dip direction 0-360")
                        ->option_text("DIP/DIPDIR,...");
     cut->add_option("--random-planes", options->randomPlanes, "So many planes per data set, poles uniform on the sphere")
-        ->check(CLI::Range(1, static_cast<int>(recio::maxSections)).description(""))
-        ->option_text("N  (1 to 20)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int n = 0;
+                return CLI::detail::lexical_cast(text, n) && n >= 1
+                           ? std::string()
+                           : std::string("the number of planes is a whole number of 1 or more");
+            },
+            ""))
+        ->option_text("N  (1 or more; at most 999 in the data file)")
         ->excludes(planes);
     cut->add_option("--noise", options->noise,
                     "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
@@ -201,7 +216,7 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
 
     cut->callback([options, &action] {
         const CutPlan plan = readPlan(*options);
-        const bool csv = options->format == "csv" || (options->format.empty() && endsWith(options->output, ".csv"));
+        const bool csv = csvOutput(*options);
         const std::string output = options->output;
         action = [plan, csv, output] {
             OutputFile file(output);

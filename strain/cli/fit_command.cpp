@@ -23,6 +23,7 @@
 #include "strain/cli/output_file.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
+#include "strain/model/printable.hpp"
 #include "strain/output/formats.hpp"
 
 namespace strain {
@@ -32,9 +33,14 @@ namespace {
 const std::map<std::string, InputFormat> inputFormats = {
     {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
 
+const std::map<std::string, Delimiter> delimiters = {{"auto", Delimiter::automatic},
+                                                     {"comma", Delimiter::comma},
+                                                     {"semicolon", Delimiter::semicolon},
+                                                     {"tab", Delimiter::tab}};
+
 struct FitOptions {
     std::vector<std::string> files;  // "-" is standard input
-    InputFormat input = InputFormat::automatic;
+    ReadOptions input;
     ErrorChoice errors;
     const ReportFormat* format = &reportFormats().front();
     std::string output;  // empty or "-": standard output
@@ -126,19 +132,25 @@ int runFit(const FitOptions& options) {
     return run.exitStatus;
 }
 
-int runCheck(const std::vector<std::string>& files, InputFormat format) {
+// Problems (errors) make the exit status 1, warnings do not, as in strain fit.
+int runCheck(const std::vector<std::string>& files, const ReadOptions& options) {
     OutputFile output("-");
     int status = exitSuccess;
     std::string summary;
-    for (const std::string& file : files) {
-        const ReadResult read = readInput(file, format);
-        for (const Problem& p : read.problems) fmt::print(stderr, "{}\n", problemMessage(p));
+    core::WorkPool pool(core::threadCountFromEnvironment());
+    const std::vector<ReadResult> reads = readFiles(files, options, pool);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ReadResult& read = reads[i];
+        for (const Problem& p : allProblems(read)) fmt::print(stderr, "{}\n", problemMessage(p));
         std::size_t sections = 0;
         for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
-        const std::size_t n = read.problems.size();
-        summary += fmt::format("{}: {} data set{}, {} section{}, {}\n", file, read.dataSets.size(),
+        const std::size_t n = problemCount(read, Severity::error);
+        const std::size_t warnings = problemCount(read, Severity::warning);
+        summary += fmt::format("{}: {} data set{}, {} section{}, {}{}\n", printable(files[i]), read.dataSets.size(),
                                read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
-                               n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"));
+                               n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"),
+                               warnings == 0 ? std::string()
+                                             : fmt::format(", {} warning{}", warnings, warnings == 1 ? "" : "s"));
         if (n > 0) status = exitBadInput;
     }
     if (!output.commit(summary)) return exitWriteFailed;
@@ -147,13 +159,29 @@ int runCheck(const std::vector<std::string>& files, InputFormat format) {
 
 }  // namespace
 
-void addFileOptions(CLI::App& command, std::vector<std::string>& files, InputFormat& format) {
-    command.add_option("FILE", files, "Data files: the sectional data file, or CSV (a name ending in .csv); - is "
-                                      "standard input")
+void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOptions& read) {
+    command
+        .add_option_function<std::vector<std::string>>(
+            "FILE",
+            [&files](const std::vector<std::string>& given) {
+                if (std::count(given.begin(), given.end(), "-") > 1) {
+                    throw CLI::ValidationError("FILE", "- (standard input) is given twice: it can be read once");
+                }
+                files = given;
+            },
+            "Data files: the sectional data file, or CSV (a name ending in .csv); - is standard input")
         ->required()
         ->option_text("...");
-    addChoice(command, "--input", format, inputFormats,
-              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv");
+    addChoice(command, "--input", read.format, inputFormats,
+              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv "
+              "(a header row naming the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and "
+              "optionally set, then a row per section)");
+    addChoice(command, "--delimiter", read.delimiter, delimiters,
+              "CSV: the separator of the fields; auto takes the one of comma, semicolon and tab that makes the "
+              "header row");
+    command.add_flag("--implied-decimals", read.impliedDecimals,
+                     "Sectional data file: a value without a decimal point has six implied decimals (80 reads as "
+                     "0.00008), as the file format defines; without this option such a value is refused");
 }
 
 ErrorChoice::ErrorChoice() : methods(makeErrorMethods()) {}
@@ -201,9 +229,9 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
 void addCheckCommand(CLI::App& app, CommandAction& action) {
     auto* check = app.add_subcommand("check", "Read and validate data files without analysing them.");
     auto files = std::make_shared<std::vector<std::string>>();
-    auto format = std::make_shared<InputFormat>(InputFormat::automatic);
-    addFileOptions(*check, *files, *format);
-    check->callback([&action, files, format] { action = [files, format] { return runCheck(*files, *format); }; });
+    auto read = std::make_shared<ReadOptions>();
+    addFileOptions(*check, *files, *read);
+    check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
 }
 
 }  // namespace strain

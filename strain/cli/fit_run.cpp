@@ -1,6 +1,7 @@
 #include "strain/cli/fit_run.hpp"
 
 #include <fmt/core.h>
+#include <sys/stat.h>
 
 #include "strain/cli/command.hpp"
 #include "strain/estimates/registry.hpp"
@@ -8,10 +9,24 @@
 
 namespace strain {
 
-std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                   core::WorkPool& pool) {
     std::vector<ReadResult> reads(files.size());
-    pool.forEach(files.size(), [&](std::size_t i, std::size_t) { reads[i] = readInput(files[i], format); });
+    // A file of more than two blocks is parsed in pieces on the pool.
+    std::vector<std::size_t> small;
+    std::vector<std::size_t> large;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        struct stat status {};
+        const bool big = files[i] == "-" || (::stat(files[i].c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                                             static_cast<std::size_t>(status.st_size) > 2 * options.blockBytes);
+        (big ? large : small).push_back(i);
+    }
+    ReadOptions serial = options;
+    serial.pool = nullptr;
+    pool.forEach(small.size(), [&](std::size_t k, std::size_t) { reads[small[k]] = readInput(files[small[k]], serial); });
+    ReadOptions parallel = options;
+    parallel.pool = &pool;
+    for (const std::size_t i : large) reads[i] = readInput(files[i], parallel);
     return reads;
 }
 
@@ -58,7 +73,7 @@ std::optional<std::string> dataSetMessage(const DataSetResult& r) {
 FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
     for (const FileResults& file : files) {
-        for (const Problem& p : file.read.problems) {
+        for (const Problem& p : allProblems(file.read)) {
             report.messages.push_back(problemMessage(p));
             if (p.severity == Severity::error) report.exitStatus = exitBadInput;
         }

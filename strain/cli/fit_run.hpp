@@ -21,8 +21,9 @@ struct FileResults {
     std::vector<DataSetResult> results;
 };
 
-// Reads the files in parallel; entry i belongs to files[i].
-[[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, InputFormat format,
+// Reads the files, entry i from files[i]: small files in parallel, each
+// large one (and standard input) on the whole pool.
+[[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                                 core::WorkPool& pool);
 
 // Fits every data set of every file in parallel, then adds the estimates

@@ -31,11 +31,11 @@ enum class PlotFormat { svg, png, pdf };
 
 struct PlotOptions {
     std::vector<std::string> files;
-    InputFormat input = InputFormat::automatic;
+    ReadOptions input;
     ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     double dotsPerInch = 150.0;
-    int set = 1;         // stereonet: the data set of the file
+    std::string set = "1";  // stereonet: the data set of the file, by its label or number
     bool grid = false;   // stereonet
     bool logarithmic = false;  // Flinn
 };
@@ -66,17 +66,17 @@ void print(const std::vector<std::string>& messages) {
     }
 }
 
-// Keeps only data set `set` (from 1) of the file and the problems of its
-// lines and of the file as a whole; false if the file has no such set.
-bool keepOnly(ReadResult& read, int set) {
-    const auto index = static_cast<std::size_t>(set) - 1;
-    if (index >= read.dataSets.size()) {
+// Keeps only the data set that `set` names (by its label or number) with
+// its own problems; the problems of the file as a whole move to `fileProblems`.
+// False if the file holds no such data set.
+bool keepOnly(ReadResult& read, const std::string& set, std::vector<Problem>& fileProblems) {
+    const std::optional<std::size_t> index = findDataSet(read, set);
+    if (!index) {
         return false;
     }
-    const int begin = read.dataSets[index].line;
-    const int end = index + 1 < read.dataSets.size() ? read.dataSets[index + 1].line : std::numeric_limits<int>::max();
-    std::erase_if(read.problems, [&](const Problem& p) { return p.line != 0 && (p.line < begin || p.line >= end); });
-    read.dataSets = {read.dataSets[index]};
+    read.dataSets = {std::move(read.dataSets[*index])};
+    fileProblems = std::move(read.problems);
+    read.problems.clear();
     return true;
 }
 
@@ -115,12 +115,21 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     }
     core::WorkPool pool(core::threadCountFromEnvironment());
     std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
-    if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set)) {
-        const std::size_t count = reads.front().dataSets.size();
+    // The stereonet of a data set is made when that data set is sound,
+    // whatever the rest of its file holds.
+    std::vector<Problem> fileProblems;
+    if (diagram == Diagram::stereonet && !keepOnly(reads.front(), options.set, fileProblems)) {
         print(fitMessages({FileResults{reads.front(), {}}}).messages);
-        fmt::print(stderr, "strain: {}: there is no data set {}: the file holds {} data set{}\n", options.files.front(),
-                   options.set, count, count == 1 ? "" : "s");
+        const std::string missing = noSuchDataSet(reads.front(), options.set);
+        if (!missing.empty()) {
+            print({problemMessage({options.files.front(), 0, Severity::error, missing})});
+        }
         return exitBadInput;
+    }
+    bool fileFailed = false;
+    for (const Problem& p : fileProblems) {
+        print({problemMessage(p)});
+        fileFailed = fileFailed || p.severity == Severity::error;
     }
     std::atomic<std::size_t> done{0};
     const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
@@ -136,7 +145,8 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         return exitBadInput;
     }
     const std::string bytes = inFormat(*format, drawn(diagram, results, options), options.dotsPerInch);
-    return output.commit(bytes) ? exitSuccess : exitWriteFailed;
+    if (!output.commit(bytes)) return exitWriteFailed;
+    return fileFailed ? exitBadInput : exitSuccess;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
@@ -156,8 +166,8 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
             ->expected(1)
             ->option_text("")
             ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
-        command->add_option("--set", options->set, "The data set of the file to plot, from 1")
-            ->check(CLI::Range(1, 999))
+        command->add_option("--set", options->set, "The data set of the file to plot: its set value in CSV, or its "
+                                                  "number from 1")
             ->option_text("K  (default 1)");
         command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
     }

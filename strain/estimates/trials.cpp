@@ -1,7 +1,10 @@
 #include "strain/estimates/trials.hpp"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "core/work_pool.hpp"
@@ -89,6 +92,11 @@ ErrorEstimate trialEstimate(const TrialErrors& errors) {
 }
 
 Estimate TrialsMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) const {
+    const InputDataSet& in = fit.input;
+    if (in.sections.size() > mostTrialSections()) {
+        throw std::length_error(fmt::format("{}:{}: data set {} has {} sections: the trials take at most {}", in.file,
+                                            in.line, in.set, in.sections.size(), mostTrialSections()));
+    }
     if (fit.status != Status::analysed) {
         return {std::nullopt, sectfitTrials(fit.input.sections, pool, [](std::size_t, const TrialAxes&) {})};
     }

@@ -33,7 +33,8 @@ public:
     std::vector<CLI::Option*> addOptions(CLI::App& /*command*/) override { return {}; }
     // An analysed data set gets its estimate and sectfit's error ranges;
     // one that is not an ellipsoid only the ranges, which sectfit reports
-    // all the same.
+    // all the same. More sections than the core numbers trials for
+    // (mostTrialSections) throw std::length_error.
     [[nodiscard]] Estimate estimate(const DataSetResult& fit, core::WorkPool& pool) const override;
 };
 

@@ -29,9 +29,6 @@ std::string notAnalysedReason(const InputDataSet& set) {
     if (n < static_cast<std::size_t>(minSections)) {
         return fmt::format("{} section{}: at least {} are needed", n, n == 1 ? "" : "s", minSections);
     }
-    if (n > static_cast<std::size_t>(maxSections)) {
-        return fmt::format("{} sections: at most {} can be analysed", n, maxSections);
-    }
     for (std::size_t i = 0; i < n; ++i) {
         if (set.sections[i].eRatio == 0.0) return fmt::format("section {} has a ratio of 0", i + 1);
     }

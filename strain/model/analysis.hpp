@@ -16,7 +16,8 @@ namespace strain {
 // A divided residual above this flags its section.
 inline constexpr double flagLimit = 3.0;
 
-// Analyses one data set. A data set with a read error, fewer than 3
+// Analyses one data set of any number of sections, with sectfit's doubles
+// where it has 20 or fewer. A data set with a read error, fewer than 3
 // sections, or a ratio of 0 is not analysed; `reason` says why. `path`
 // chooses how the fit is computed (the same doubles either way).
 [[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path = FitPath::banded);

@@ -73,6 +73,8 @@ SectfitErrorRanges sectfitTrials(std::span<const Section> sections, core::WorkPo
     return {ranges.errorPlus, ranges.errorMinus};
 }
 
+std::size_t mostTrialSections() { return static_cast<std::size_t>(core::maxTrialSections); }
+
 FastFit fastFit(std::span<const Section> sections) {
     const core::FittedAxes fit = core::fitAxesFast(coreSections(sections));
     return {fit.tensor, trialAxes(fit.axes)};

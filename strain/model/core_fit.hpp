@@ -53,6 +53,8 @@ struct TrialAxes {
 // caller keeps one state per worker). The same ranges, bit for bit, for any
 // number of workers.
 using TrialVisit = std::function<void(std::size_t worker, const TrialAxes& axes)>;
+// The most sections whose trials the core numbers (16383: 8 N^2 trials).
+[[nodiscard]] std::size_t mostTrialSections();
 [[nodiscard]] SectfitErrorRanges sectfitTrials(std::span<const Section> sections, core::WorkPool& pool,
                                                const TrialVisit& visit);
 

@@ -14,6 +14,7 @@
 #include "core/measured_section.hpp"
 #include "strain/model/confidence.hpp"
 #include "strain/model/geometry.hpp"
+#include "strain/model/problem.hpp"
 
 namespace strain {
 
@@ -29,6 +30,7 @@ struct InputDataSet {
     std::vector<Section> sections;
     std::vector<int> sectionLines;   // line of each section
     std::string readError;           // why it cannot be analysed as read; empty if it can
+    std::vector<Problem> problems;   // its own errors and warnings, in line order
 };
 
 // A principal axis: its stretch normalised to constant volume (X Y Z = 1),

@@ -36,8 +36,8 @@ const std::string exampleCsv =
 const std::string shortSet = "  2\r\n  2\r\n" + example.substr(10, 148) + example.substr(5, 375);
 
 // The exact data set of the example with a value typed without a decimal
-// point (an error of 0, which reads as 0) and an error below 0: warnings,
-// and the fit unchanged.
+// point (an error of 0, which reads as 0 either way, and so is no problem)
+// and an error below 0: a warning, and the fit unchanged.
 const std::string warnings = [] {
     std::string bytes = "  1\r\n" + example.substr(5, 375);
     bytes.replace(bytes.find("     .000000\r\n"), 12, "           0");
@@ -52,8 +52,25 @@ const std::string hyperboloid =
     "55,310,4,0.1,170,5\n80,120,6,0.1,95,5\n";
 
 const std::string warned =
-    "strain: warnings.sfd:3: rake error '0' has no decimal point: it reads as 0 (six implied decimals)\n"
-    "strain: warnings.sfd:4: ratio error -0.1 is below 0: an error of 0 or more expected\n";
+    "strain: warnings.sfd:4: warning: ratio error -0.1 is below 0: an error of 0 or more expected\n";
+
+// The example's data set 1 with a column the reader does not know: a
+// warning, in check as in fit.
+const std::string unknownColumn = [] {
+    std::string bytes = exampleCsv;
+    bytes.replace(bytes.find("rake_error"), 10, "rake_error,note");
+    for (std::size_t at = bytes.find(",0\n"); at != std::string::npos; at = bytes.find(",0\n", at + 5)) {
+        bytes.replace(at, 3, ",0,x\n");
+    }
+    return bytes;
+}();
+
+// A value typed without a decimal point that is not 0: a problem.
+const std::string noPoint = [] {
+    std::string bytes = "  1\r\n" + example.substr(5, 375);
+    bytes.replace(bytes.find("   40.000000"), 12, "          40");
+    return bytes;
+}();
 
 struct Case {
     const char* name;
@@ -74,6 +91,8 @@ protected:
         dir.writeFile("short.sfd", shortSet);
         dir.writeFile("warnings.sfd", warnings);
         dir.writeFile("hyperboloid.csv", hyperboloid);
+        dir.writeFile("unknown.csv", unknownColumn);
+        dir.writeFile("nopoint.sfd", noPoint);
     }
 
     testsupport::RunResult run(std::vector<std::string> arguments, std::string_view input = "") {
@@ -124,7 +143,21 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
         {"sound files", {"check", "example.sfd", "example.csv"},
          "example.sfd: 2 data sets, 11 sections, no problems\nexample.csv: 1 data set, 5 sections, no problems\n", "",
          0},
-        {"warnings", {"check", "warnings.sfd"}, "warnings.sfd: 1 data set, 5 sections, 2 problems\n", warned, 1},
+        {"warnings", {"check", "warnings.sfd"}, "warnings.sfd: 1 data set, 5 sections, no problems, 1 warning\n",
+         warned, 0},
+        {"an unknown column", {"check", "unknown.csv"}, "unknown.csv: 1 data set, 5 sections, no problems, 1 warning\n",
+         "strain: unknown.csv:2: warning: the column 'note' is not known and is ignored\n", 0},
+        {"a value without a decimal point", {"check", "nopoint.sfd"},
+         "nopoint.sfd: 1 data set, 5 sections, 1 problem\n",
+         "strain: nopoint.sfd:3: dip direction '40' has no decimal point, which the file format reads as 0.000040: "
+         "write 40. (or give --implied-decimals for a file that means it)\n",
+         1},
+        {"a value without a decimal point, as the file means it", {"check", "--implied-decimals", "nopoint.sfd"},
+         "nopoint.sfd: 1 data set, 5 sections, no problems\n", "", 0},
+        {"standard input twice", {"check", "-", "-"}, "",
+         "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain check --help' for more "
+         "information.\n",
+         2},
         {"standard input, as CSV", {"check", "--input", "csv", "-"}, "-: 1 data set, 5 sections, no problems\n", "", 0,
          exampleCsv},
         {"empty standard input", {"check", "-"}, "-: 0 data sets, 0 sections, 1 problem\n",
@@ -134,20 +167,9 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
         {"a missing file among sound ones", {"check", "example.sfd", "missing.sfd"},
          "example.sfd: 2 data sets, 11 sections, no problems\nmissing.sfd: 0 data sets, 0 sections, 1 problem\n",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
-        {"CSV as asked", {"check", "--input", "csv", "example.sfd"}, "example.sfd: 0 data sets, 0 sections, 7 problems\n",
-         "strain: example.sfd:1: the column '2' is not known and is ignored\n"
-         "strain: example.sfd:1: the header has no column dip: the columns dip, dip_direction, ratio, ratio_error, "
-         "rake, rake_error (and optionally set) expected\n"
-         "strain: example.sfd:1: the header has no column dip_direction: the columns dip, dip_direction, ratio, "
-         "ratio_error, rake, rake_error (and optionally set) expected\n"
-         "strain: example.sfd:1: the header has no column ratio: the columns dip, dip_direction, ratio, ratio_error, "
-         "rake, rake_error (and optionally set) expected\n"
-         "strain: example.sfd:1: the header has no column ratio_error: the columns dip, dip_direction, ratio, "
-         "ratio_error, rake, rake_error (and optionally set) expected\n"
-         "strain: example.sfd:1: the header has no column rake: the columns dip, dip_direction, ratio, ratio_error, "
-         "rake, rake_error (and optionally set) expected\n"
-         "strain: example.sfd:1: the header has no column rake_error: the columns dip, dip_direction, ratio, "
-         "ratio_error, rake, rake_error (and optionally set) expected\n",
+        {"CSV as asked", {"check", "--input", "csv", "example.sfd"}, "example.sfd: 0 data sets, 0 sections, 1 problem\n",
+         "strain: example.sfd:1: the first row '  2' is not a header: a header row naming the columns dip, "
+         "dip_direction, ratio, ratio_error, rake and rake_error (and optionally set) expected\n",
          1},
     };
     for (const Case& c : cases) expectRun(c);
@@ -167,6 +189,13 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
+        {"an unknown column", {"fit", "--format", "csv", "unknown.csv"},
+         expected({{"unknown.csv", unknownColumn}}, "csv").output,
+         "strain: unknown.csv:2: warning: the column 'note' is not known and is ignored\n", 0},
+        {"standard input twice", {"fit", "-", "-"}, "",
+         "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain fit --help' for more "
+         "information.\n",
+         2},
     };
     for (const Case& c : cases) expectRun(c);
     // The refused data set is a row of its own, with nothing but its status.
@@ -196,8 +225,8 @@ TEST_F(StrainRun, FitWritesOnlyTheFileItIsAskedFor) {
     EXPECT_EQ(r.console, "");
     EXPECT_EQ(r.errorOutput, "");
     EXPECT_EQ(dir.readFile("out.json"), expected({{"example.sfd", example}}, "json").output);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"example.csv", "example.sfd", "hyperboloid.csv", "out.json",
-                                                        "short.sfd", "warnings.sfd"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"example.csv", "example.sfd", "hyperboloid.csv", "nopoint.sfd",
+                                                        "out.json", "short.sfd", "unknown.csv", "warnings.sfd"}));
 
     const testsupport::RunResult input = run({"fit", "-o", "./example.sfd", "example.csv", "example.sfd"});
     EXPECT_EQ(input.exitStatus, 2);

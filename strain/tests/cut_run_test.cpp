@@ -1,5 +1,6 @@
 // Whole runs of strain cut: its files read by sectfit, the same values in
 // both formats, and the arguments it refuses.
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -166,6 +167,8 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
         std::vector<std::string> arguments;  // replacing or added to the good ones
         std::string message;
     };
+    std::string thousandPlanes = "30/40";
+    for (int i = 1; i < 1000; ++i) thousandPlanes += fmt::format(",{}/{}", i % 90, i % 360);
     const Case cases[] = {
         {{"--ellipsoid", "3:2:0"}, "the lengths must be above 0"},
         {{"--ellipsoid", "3:-2:1"}, "the lengths must be above 0"},
@@ -184,11 +187,10 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
         {{"--planes", "30/-10"}, "the dip direction -10 is outside 0-360"},
         {{"--planes", "30/40,,10/10"}, "'' is not a plane"},
         {{"--planes", "nan/40"}, "is not a plane"},
-        {{"--planes", "1/1,2/2,3/3,4/4,5/5,6/6,7/7,8/8,9/9,10/10,11/11,12/12,13/13,14/14,15/15,16/16,17/17,"
-                      "18/18,19/19,20/20,21/21"},
-         "a data set holds 1 to 20 sections, not 21"},
-        {{"--random-planes", "21"}, "--random-planes"},
-        {{"--random-planes", "0"}, "--random-planes"},
+        {{"--planes", thousandPlanes},
+         "--planes: a data set of the sectional data file holds 1 to 999 sections, not 1000; CSV holds any number"},
+        {{"--random-planes", "1000"}, "--random-planes: a data set of the sectional data file holds 1 to 999"},
+        {{"--random-planes", "0"}, "--random-planes: the number of planes is a whole number of 1 or more"},
         {{"--noise", "ratio=-0.1"}, "'ratio=-0.1' is not ratio=FRACTION or rake=DEGREES"},
         {{"--noise", "size=1"}, "'size=1' is not ratio=FRACTION"},
         {{"--noise", "rake"}, "'rake' is not"},

@@ -242,7 +242,12 @@ TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
         {{"plot", "flinn", "example.sfd", "-o", "no/such/directory/f.svg"},
          1,
          "strain: no/such/directory/f.svg: cannot be written: No such file or directory\n"},
-        {{"plot", "stereonet", "example.sfd", "--set", "0", "-o", "s.svg"}, 2, ""},
+        {{"plot", "stereonet", "example.sfd", "--set", "0", "-o", "s.svg"},
+         1,
+         "strain: example.sfd: there is no data set 0: the file holds 2 data sets\n"},
+        {{"plot", "stereonet", "missing.csv", "-o", "s.svg"},
+         1,
+         "strain: missing.csv: cannot be read: No such file or directory\n"},
         {{"plot", "stereonet", "example.sfd", "example.sfd", "-o", "s.svg"}, 2, ""},
         {{"plot", "nadai", "example.sfd", "--dpi", "0", "-o", "n.png"}, 2, ""},
         {{"plot", "flinn", "example.sfd", "--grid", "-o", "f.svg"}, 2, ""},
@@ -267,6 +272,34 @@ TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
         EXPECT_EQ(r.console, "") << line;
         EXPECT_EQ(dir.entries(), before) << line;
     }
+}
+
+// --set names a data set by its CSV set value or its number, and is refused
+// only where the file lacks it: the data set a truncated file holds is
+// plotted, with the file's problem and exit status 1. The problems of the
+// file's other data sets are theirs.
+TEST_F(PlotRun, TheDataSetByItsLabelOrNumberWhereverTheFileHoldsIt) {
+    const std::string example = fixtures::exampleFile();
+    dir.writeFile("sets.csv", "set,dip,dip_direction,ratio,ratio_error,rake,rake_error\n"
+                              "B3 north,30,40,2.197918,0,110.478222,0\nB3 north,70,200,1.939488,0,41.484309,0\n"
+                              "B3 north,55,310,2.848029,0,173.37138,0\nA,30,40,2.2,0.1,110,5\n");
+    const testsupport::RunResult named = run({"plot", "stereonet", "sets.csv", "--set", "B3 north", "-o", "s.svg"});
+    EXPECT_EQ(named.exitStatus, 0) << showBytes(named.errorOutput);
+    EXPECT_EQ(named.errorOutput, "");  // the problems of data set 'A' are its own
+    EXPECT_TRUE(dir.exists("s.svg"));
+
+    // The example's first data set under a set count of 999.
+    const std::string first = example.substr(5, example.find("\n  6", 5) - 4);
+    dir.writeFile("partial.sfd", "999\r\n" + first);
+    const testsupport::RunResult partial = run({"plot", "stereonet", "partial.sfd", "--set", "1", "-o", "p.svg"});
+    EXPECT_EQ(partial.exitStatus, 1);
+    EXPECT_EQ(partial.errorOutput, "strain: partial.sfd:7: the file ends after data set 1 of the 999 announced at line 1\n");
+    EXPECT_TRUE(dir.exists("p.svg"));
+    const testsupport::RunResult lacking = run({"plot", "stereonet", "partial.sfd", "--set", "2", "-o", "q.svg"});
+    EXPECT_EQ(lacking.exitStatus, 1);
+    EXPECT_EQ(lacking.errorOutput, "strain: partial.sfd:7: the file ends after data set 1 of the 999 announced at line 1\n"
+                                   "strain: partial.sfd: there is no data set 2: the file holds 1 data set\n");
+    EXPECT_FALSE(dir.exists("q.svg"));
 }
 
 }  // namespace

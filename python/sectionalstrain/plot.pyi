@@ -1,0 +1,14 @@
+"""Type hints of sectionalstrain.plot."""
+
+import os
+from collections.abc import Sequence
+
+from . import Result
+
+class Svg(str):
+    def _repr_svg_(self) -> str: ...
+
+def stereonet(result: Result, path: str | os.PathLike[str] | None = ..., grid: bool = ..., dpi: float = ...) -> Svg: ...
+def flinn(results: Result | Sequence[Result], path: str | os.PathLike[str] | None = ..., log: bool = ...,
+          dpi: float = ...) -> Svg: ...
+def nadai(results: Result | Sequence[Result], path: str | os.PathLike[str] | None = ..., dpi: float = ...) -> Svg: ...

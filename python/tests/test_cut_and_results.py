@@ -1,0 +1,114 @@
+"""cut gives the sections of strain cut; a result reads as its JSON and
+shows itself in a notebook."""
+
+import numpy as np
+import pytest
+
+import sectionalstrain as ss
+
+
+def test_cut_is_strain_cut(run_strain, cut_files):
+    """The same values, bit for bit, as strain cut writes in both formats
+    (every value six decimals, as the data file holds it)."""
+    arrays = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), random_planes=8,
+                    noise={"ratio": 0.05, "rake": 5}, sets=3, seed=11)
+    for extension in ("sfd", "csv"):
+        read = ss.read(cut_files[extension])
+        assert len(read) == len(arrays) == 3
+        for d, a in zip(read, arrays):
+            assert d.sections.tobytes() == a.tobytes()
+    one = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), random_planes=8, noise=(0.05, 5), seed=11)
+    assert one.shape == (8, 6) and one.tobytes() == arrays[0].tobytes()
+
+
+def test_cut_given_planes(run_strain, tmp_path):
+    path = tmp_path / "planes.csv"
+    status, _, err = run_strain("cut", "--ellipsoid", "2:1.5:1", "--attitude", "10/20/30", "--planes",
+                                "30/120,60/200,85/10", "-o", path)
+    assert status == 0, err
+    sections = ss.cut(ellipsoid=(2, 1.5, 1), attitude=(10, 20, 30), planes=[(30, 120), (60, 200), (85, 10)])
+    assert sections.tobytes() == ss.read(str(path))[0].sections.tobytes()
+    assert list(sections[:, 3]) == [0, 0, 0] and list(sections[:, 5]) == [0, 0, 0]
+
+
+def test_cut_as_a_table():
+    pytest.importorskip("pandas")
+    frame = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), random_planes=4, sets=2, as_frame=True)
+    assert list(frame.columns) == ["set", *ss.COLUMNS]
+    assert list(frame["set"]) == [1] * 4 + [2] * 4
+    results = ss.fit(frame)
+    assert [r.set for r in results] == [1, 2] and [r.label for r in results] == ["1", "2"]
+
+
+@pytest.mark.parametrize("keywords,message", [
+    ({"ellipsoid": (1, 2, 3)}, "ellipsoid: the lengths must be in the order X >= Y >= Z"),
+    ({"ellipsoid": (3, 2, 0)}, "ellipsoid: the lengths must be above 0"),
+    ({"ellipsoid": (3, 2)}, r"ellipsoid: three lengths \(X, Y, Z\) expected"),
+    ({"ellipsoid": (1e6, 1, 1)}, "X/Z must be below 99999"),
+    ({"attitude": (400, 40, 65)}, "attitude: the dip direction 400 is outside 0-360"),
+    ({"attitude": (120, 95, 65)}, "attitude: the dip 95 is outside 0-90"),
+    ({"random_planes": None}, "give either planes or random_planes"),
+    ({"planes": [(30, 120)]}, "give either planes or random_planes"),
+    ({"random_planes": 0}, "random_planes: a whole number from 1"),
+    ({"random_planes": None, "planes": [(95, 10)]}, "planes: the dip 95 is outside 0-90"),
+    ({"random_planes": None, "planes": []}, "planes: at least one plane"),
+    ({"noise": {"ratio": -0.1}}, "noise: standard deviations of at least 0"),
+    ({"noise": {"size": 0.1}}, "noise: the keys ratio and rake expected"),
+    ({"sets": 0}, "sets: a whole number from 1 to 999"),
+    ({"seed": -3}, "seed: a whole number from 0"),
+])
+def test_bad_arguments_of_cut(keywords, message):
+    arguments = {"ellipsoid": (3, 2, 1), "attitude": (120, 40, 65), "random_planes": 5, **keywords}
+    with pytest.raises(ValueError, match=message):
+        ss.cut(**arguments)
+
+
+@pytest.fixture(scope="module")
+def result():
+    sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), random_planes=8,
+                      noise={"ratio": 0.05, "rake": 5}, seed=1)
+    return ss.fit(sections, errors="monte-carlo", samples=200, name="outcrop & <7>")
+
+
+def test_a_result_reads_as_its_json(result):
+    d = result.to_dict()
+    assert result.status == "analysed" and result.reason is None and result.label is None
+    assert result.principalPlane.dipDirection == d["principalPlane"]["dipDirection"]
+    assert result.errors.method == "monteCarlo" and result.errors.attitudeError is None
+    assert result.legacy.directionCosines.shape == (3, 3)
+    assert dict(result.axes.X.items()).keys() == d["axes"]["X"].keys()
+    assert result.axes.to_dict() == d["axes"]
+    assert result.misfit.flagged.dtype == bool and result.sections.line.dtype == np.int64
+    with pytest.raises(AttributeError):
+        result.shape.flinn
+    with pytest.raises(AttributeError):
+        result.shape.Rxy = 2.0
+    with pytest.raises(ValueError):
+        result.tensor[0] = 1.0
+    # to_dict gives a copy: changing it changes no result.
+    d["shape"]["Rxy"] = 0.0
+    assert result.to_dict()["shape"]["Rxy"] == result.shape.Rxy != 0.0
+
+
+def test_a_result_in_a_notebook(result):
+    page = result._repr_html_()
+    assert page.startswith("<div><strong>outcrop &amp; &lt;7&gt;: data set 1</strong>, 8 sections: analysed")
+    assert f"<td>X</td><td>{result.axes.X.length:.4f}</td><td>{result.axes.X.trend:.1f}</td>" in page
+    assert f"<td>{result.shape.flinnK:.3f}</td>" in page
+    assert f"&chi;&sup2; {result.fit.chiSquare:.2f} with 11 degrees of freedom" in page
+    assert f"<td>cone (degrees)</td><td>X {result.errors.cones.X:.1f}</td>" in page
+    assert "<th></th><th>95 %</th>" in page
+    # Heads and rows of the axes, the shape, the errors, the sections.
+    assert page.count("<tr>") == (1 + 3) + (1 + 1) + (1 + 1 + 6) + (1 + 8)
+    assert repr(result).startswith("<Result outcrop & <7>: data set 1, analysed, X ")
+    assert result.text().startswith("outcrop & <7>: data set 1 (line 1): 8 sections, analysed\n")
+
+
+def test_read_as_a_table_and_back(example_file):
+    pytest.importorskip("pandas")
+    frame = ss.read(example_file, as_frame=True)
+    assert list(frame["set"]) == [1] * 5 + [2] * 6
+    assert list(frame["line"]) == [3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14]
+    again = ss.fit(frame, name=example_file)
+    for a, b in zip(again, ss.fit(ss.read(example_file))):
+        assert a.axes.to_dict() == b.axes.to_dict() and a.shape.to_dict() == b.shape.to_dict()

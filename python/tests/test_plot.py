@@ -1,0 +1,72 @@
+"""The plots are those of strain plot, byte for byte, and are written as
+SVG, PNG or PDF by the name's ending."""
+
+import pytest
+
+import sectionalstrain as ss
+
+
+@pytest.mark.parametrize("diagram,keywords,options", [
+    ("stereonet", {}, []),
+    ("stereonet", {"grid": True}, ["--grid"]),
+    ("flinn", {}, []),
+    ("flinn", {"log": True}, ["--log"]),
+    ("nadai", {}, []),
+])
+@pytest.mark.parametrize("errors,error_options", [
+    ({}, []),
+    ({"errors": "trials"}, ["--errors", "trials"]),
+    ({"errors": "monte-carlo", "samples": 300, "seed": 4}, ["--errors", "monte-carlo", "--samples", "300", "--seed", "4"]),
+], ids=["none", "trials", "monte-carlo"])
+def test_the_svg_is_the_programs(run_strain, cut_files, example_file, diagram, keywords, options, errors,
+                                 error_options):
+    files = [cut_files["csv"]] if diagram == "stereonet" else [cut_files["csv"], example_file]
+    status, out, err = run_strain("plot", diagram, *options, *error_options, *files)
+    assert status == 0, err
+    results = [r for f in files for r in ss.fit(ss.read(f), **errors)]
+    made = getattr(ss.plot, diagram)(results[0] if diagram == "stereonet" else results, **keywords)
+    assert made == out.decode()
+    assert made._repr_svg_() == made
+
+
+def test_the_stereonet_of_another_data_set(run_strain, cut_files):
+    status, out, err = run_strain("plot", "stereonet", "--set", 3, cut_files["sfd"])
+    assert status == 0, err
+    assert ss.plot.stereonet(ss.fit(ss.read(cut_files["sfd"]))[2]) == out.decode()
+
+
+@pytest.mark.parametrize("extension,signature", [(".svg", b"<?xml"), (".png", b"\x89PNG\r\n\x1a\n"), (".PDF", b"%PDF-")])
+def test_written_by_the_names_ending(tmp_path, run_strain, cut_files, extension, signature):
+    result = ss.fit(ss.read(cut_files["csv"]))
+    path = tmp_path / ("flinn" + extension)
+    svg = ss.plot.flinn(result, path=path)
+    data = path.read_bytes()
+    assert data.startswith(signature)
+    if extension == ".svg":
+        assert data == svg.encode()
+    target = tmp_path / ("cli" + extension)
+    status, _, err = run_strain("plot", "flinn", "-o", target, cut_files["csv"])
+    assert status == 0, err
+    if extension != ".PDF":  # a PDF holds the time it was made
+        assert data == target.read_bytes()
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted([path.name, target.name])
+
+
+def test_an_unknown_ending_writes_nothing(tmp_path, cut_files):
+    result = ss.fit(ss.read(cut_files["csv"]))[0]
+    with pytest.raises(ValueError, match=r"^strain: .*net\.jpg: unknown output format: the name must end in "):
+        ss.plot.stereonet(result, path=tmp_path / "net.jpg")
+    with pytest.raises(ValueError, match="dpi"):
+        ss.plot.stereonet(result, path=tmp_path / "net.png", dpi=5)
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_only_ellipsoids_are_plotted():
+    flat = [[90, 0, 2, 0, 0, 0], [90, 90, 2, 0, 0, 0], [0, 0, 1.5, 0, 90, 0]]
+    with pytest.warns(ss.FitWarning, match="is not an ellipsoid"):
+        result = ss.fit(flat)
+    assert result.status == "notEllipsoid" and result.axes is None and result.misfit is None
+    with pytest.raises(ValueError, match=r"data set 1 is not an ellipsoid: .*\nstrain: no plot was made$"):
+        ss.plot.nadai([result])
+    with pytest.raises(TypeError):
+        ss.plot.flinn([])

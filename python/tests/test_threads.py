@@ -1,0 +1,73 @@
+"""The threads: the same seed gives the same Monte Carlo result on any
+number of them, their default is STRAIN_THREADS, and the interpreter runs
+its other threads while a fit runs."""
+
+import os
+import subprocess
+import sys
+import threading
+
+import sectionalstrain as ss
+
+SECTIONS = ss.cut(ellipsoid=(2.5, 1.6, 1), attitude=(40, 60, 20), random_planes=12,
+                  noise={"ratio": 0.04, "rake": 4}, seed=3)
+
+
+def test_the_same_seed_gives_the_same_result_on_1_and_4_threads():
+    one = ss.fit(SECTIONS, errors="monte-carlo", samples=2000, seed=42, threads=1)
+    four = ss.fit(SECTIONS, errors="monte-carlo", samples=2000, seed=42, threads=4)
+    assert one.to_dict() == four.to_dict()
+    assert one.errors.samples == 2000 and one.errors.seed == 42
+    other = ss.fit(SECTIONS, errors="monte-carlo", samples=2000, seed=43, threads=4)
+    assert other.errors.cones.X != one.errors.cones.X
+
+
+def test_a_batch_on_many_threads_is_the_batch_on_one():
+    batch = ss.cut(ellipsoid=(2, 1.5, 1), attitude=(200, 30, 100), random_planes=7,
+                   noise={"ratio": 0.05, "rake": 5}, sets=6, seed=8)
+    assert [r.to_dict() for r in ss.fit(batch, errors="trials", threads=1)] == \
+           [r.to_dict() for r in ss.fit(batch, errors="trials", threads=4)]
+
+
+def test_threads_default_to_strain_threads():
+    code = "import sectionalstrain._native as n; print(n.default_threads())"
+    for value in ("3", "1"):
+        env = dict(os.environ, STRAIN_THREADS=value)
+        out = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, check=True)
+        assert out.stdout.strip() == value
+
+
+def test_other_threads_run_while_fitting():
+    """While the compiled fit runs (from the profiler's c_call of
+    _native.fit on the fitting thread to its c_return), this thread runs
+    too. The switch interval is made so long that the interpreter never
+    takes its lock from a thread: this thread can run before the fit ends
+    only if the fit lets go of the lock itself."""
+    inside = threading.Event()
+    left = threading.Event()
+
+    def profile(frame, event, arg):
+        if getattr(arg, "__name__", None) == "fit" and getattr(arg, "__module__", None) == "sectionalstrain._native":
+            (inside if event == "c_call" else left).set()
+
+    def work():
+        sys.setprofile(profile)
+        try:
+            ss.fit(SECTIONS, errors="monte-carlo", samples=20_000, threads=1)
+        finally:
+            sys.setprofile(None)
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000.0)
+    try:
+        worker = threading.Thread(target=work)
+        worker.start()
+        assert inside.wait(timeout=60)
+        ran_while_inside = 0
+        while not left.is_set() and ran_while_inside < 1000:
+            ran_while_inside += 1
+        worker.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert left.is_set()
+    assert ran_while_inside == 1000

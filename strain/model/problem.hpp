@@ -1,0 +1,24 @@
+// What the readers found wrong with a file or a data set, with where.
+#pragma once
+
+#include <string>
+
+namespace strain {
+
+enum class Severity {
+    warning,  // reported; the data set is still analysed
+    error,    // the data set (or the rest of the file) cannot be analysed
+};
+
+struct Problem {
+    std::string file;  // as named on the command line
+    int line = 0;      // from 1; 0: the file as a whole
+    Severity severity = Severity::error;
+    std::string what;  // printable text (see printable.hpp), without "warning: "
+};
+
+// "strain: FILE:LINE: what", a warning's what after "warning: "; without
+// LINE for the file as a whole; the file name printable.
+[[nodiscard]] std::string problemMessage(const Problem& problem);
+
+}  // namespace strain
