@@ -21,6 +21,10 @@ struct FileResults {
     std::vector<DataSetResult> results;
 };
 
+// Whether readFiles parses `file` on the whole pool: a large file, and
+// standard input.
+[[nodiscard]] bool readOnThePool(const std::string& file, const ReadOptions& options);
+
 // Reads the files, entry i from files[i]: small files in parallel, each
 // large one (and standard input) on the whole pool.
 [[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,

@@ -29,7 +29,7 @@ struct FileMessages {
 
 }  // namespace
 
-StreamedFit streamFit(const std::vector<std::string>& files, InputFormat input, const ErrorMethod* method,
+StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input, const ErrorMethod* method,
                       const ReportFormat& format, core::WorkPool& pool, BackgroundWriter& writer,
                       FitProgress& progress, std::size_t batch) {
     batch = std::max<std::size_t>(batch, 1);
@@ -44,7 +44,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, InputFormat input, 
     // problems its messages.
     const auto take = [&](std::vector<ReadResult>& reads) {
         for (std::size_t i = 0; i < reads.size(); ++i) {
-            for (const Problem& p : reads[i].problems) {
+            for (const Problem& p : allProblems(reads[i])) {
                 messages[nextFile + i].problems.push_back(problemMessage(p));
                 if (p.severity == Severity::error) run.exitStatus = exitBadInput;
             }
@@ -53,20 +53,33 @@ StreamedFit streamFit(const std::vector<std::string>& files, InputFormat input, 
         }
         nextFile += reads.size();
     };
-    // Files to read next: one for each worker, or none while more than a
-    // batch is pending.
-    const auto filesToRead = [&](std::size_t keep) {
-        return pending.size() - keep < batch ? std::min(pool.size(), files.size() - nextFile) : 0;
+    // The files to read next beside a batch of `fitting` data sets: one for
+    // each worker, up to the next that is read on the whole pool; none
+    // while more than a batch is pending.
+    ReadOptions serial = input;
+    serial.pool = nullptr;
+    const auto filesBeside = [&](std::size_t fitting) {
+        std::size_t count = 0;
+        if (pending.size() - fitting >= batch) return count;
+        while (count < pool.size() && nextFile + count < files.size() &&
+               !readOnThePool(files[nextFile + count], input)) {
+            ++count;
+        }
+        return count;
     };
     const auto readFile = [&](std::vector<ReadResult>& reads, std::size_t j) {
-        reads[j] = readInput(files[nextFile + j], input);
+        reads[j] = readInput(files[nextFile + j], serial);
     };
 
     for (;;) {
-        // Until a batch is pending or no file is left.
+        // Until a batch is pending or no file is left: the next files as
+        // readFiles reads them.
         while (pending.size() < batch && nextFile < files.size()) {
-            std::vector<ReadResult> reads(filesToRead(0));
-            pool.forEach(reads.size(), [&](std::size_t j, std::size_t) { readFile(reads, j); });
+            const std::size_t count = std::max<std::size_t>(1, filesBeside(0));
+            std::vector<ReadResult> reads =
+                readFiles({files.begin() + static_cast<std::ptrdiff_t>(nextFile),
+                           files.begin() + static_cast<std::ptrdiff_t>(nextFile + count)},
+                          input, pool);
             take(reads);
         }
         if (pending.empty() || writer.failed()) break;
@@ -74,7 +87,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, InputFormat input, 
         const std::size_t n = std::min(batch, pending.size());
         // The files after are read in the same loop as the batch is fitted
         // (first, so that they overlap the fits), to be pending for the next.
-        std::vector<ReadResult> reads(filesToRead(n));
+        std::vector<ReadResult> reads(filesBeside(n));
         const std::size_t ahead = reads.size();
         // The item of data set i of the batch, preceded by the format's
         // separator, and the first of all by the beginning of the output.

@@ -38,11 +38,12 @@ struct StreamedFit {
 // enough that two batches of JSON take some tens of megabytes.
 inline constexpr std::size_t streamBatch = 2048;
 
-// Reads `files` (standard input for "-") in order, analyses every data set
+// Reads `files` (standard input for "-") in order as readFiles does
+// (options.pool is not used), analyses every data set
 // with the estimates of `method` (nullptr: none), and hands `writer` the
 // bytes of `format` one batch of `batch` data sets at a time, in order.
 // Stops early, the output unfinished, once the writer has failed.
-[[nodiscard]] StreamedFit streamFit(const std::vector<std::string>& files, InputFormat input,
+[[nodiscard]] StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input,
                                     const ErrorMethod* method, const ReportFormat& format, core::WorkPool& pool,
                                     BackgroundWriter& writer, FitProgress& progress,
                                     std::size_t batch = streamBatch);

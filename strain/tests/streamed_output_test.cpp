@@ -138,7 +138,7 @@ protected:
     // analysed, then the report.
     FitReport whole(const ReportFormat& format, const ErrorMethod* m, core::WorkPool& pool) {
         std::atomic<std::size_t> done{0};
-        return fitReport(analyseFiles(readFiles(files, InputFormat::automatic, pool), m, pool, done), format, m);
+        return fitReport(analyseFiles(readFiles(files, ReadOptions{}, pool), m, pool, done), format, m);
     }
 };
 
@@ -152,6 +152,10 @@ TEST_F(StreamedRun, WritesTheWholeDocumentsBytesForAnyBatchAndPool) {
                 for (const std::size_t batch : {1, 5, 64, 4096}) {
                     SCOPED_TRACE(std::string(format.name) + ", batch " + std::to_string(batch) + ", " +
                                  std::to_string(workers) + " workers" + (m != nullptr ? ", trials" : ""));
+                    // Blocks so small that the larger files are read on the
+                    // whole pool, in pieces, between the batches.
+                    ReadOptions read;
+                    if (batch == 5) read.blockBytes = 2000;
                     std::string written;
                     StreamedFit run;
                     {
@@ -160,7 +164,7 @@ TEST_F(StreamedRun, WritesTheWholeDocumentsBytesForAnyBatchAndPool) {
                             return true;
                         });
                         FitProgress progress;
-                        run = streamFit(files, InputFormat::automatic, m, format, pool, writer, progress, batch);
+                        run = streamFit(files, read, m, format, pool, writer, progress, batch);
                         ASSERT_TRUE(writer.finish());
                         EXPECT_EQ(progress.found.load(), run.dataSets);
                         EXPECT_EQ(progress.done.load(), run.dataSets);
@@ -187,7 +191,7 @@ TEST_F(StreamedRun, NothingReadIsNothingWrittenAndAFailedWriteStopsTheRun) {
             return true;
         });
         FitProgress progress;
-        const StreamedFit run = streamFit({(dir.path() / "missing.sfd").string()}, InputFormat::automatic, nullptr,
+        const StreamedFit run = streamFit({(dir.path() / "missing.sfd").string()}, ReadOptions{}, nullptr,
                                           json, pool, writer, progress);
         EXPECT_TRUE(writer.finish());
         EXPECT_FALSE(run.wroteOutput);
@@ -202,7 +206,7 @@ TEST_F(StreamedRun, NothingReadIsNothingWrittenAndAFailedWriteStopsTheRun) {
             return ++calls < 2;
         });
         FitProgress progress;
-        const StreamedFit run = streamFit(files, InputFormat::automatic, nullptr, json, pool, writer, progress, 8);
+        const StreamedFit run = streamFit(files, ReadOptions{}, nullptr, json, pool, writer, progress, 8);
         EXPECT_FALSE(writer.finish());
         EXPECT_EQ(errno, ENOSPC);
         EXPECT_FALSE(run.wroteOutput);

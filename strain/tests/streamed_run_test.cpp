@@ -55,8 +55,7 @@ FitReport wholeReport(const std::vector<std::string>& files, const std::string& 
     core::WorkPool pool(2);
     std::vector<ReadResult> reads;
     for (const std::string& file : files) {
-        reads.push_back(file == "-" ? readData("-", standardInput, InputFormat::automatic)
-                                    : readInput(file, InputFormat::automatic));
+        reads.push_back(file == "-" ? readData("-", standardInput, ReadOptions{}) : readInput(file, ReadOptions{}));
     }
     std::atomic<std::size_t> done{0};
     return fitReport(analyseFiles(std::move(reads), nullptr, pool, done), format, nullptr);
