@@ -66,15 +66,11 @@ Shape shapeOf(double x, double y, double z) {
     const double ex = std::log(x);
     const double ey = std::log(y);
     const double ez = std::log(z);
-    // Stretches that agree to nine digits are equal: a fitted sphere or
-    // spheroid differs from one by the rounding of the fit (about 1e-13),
-    // and k or Lode of that difference would be noise, not a shape.
-    constexpr double equalStretches = 1e-9;
-    if (ey - ez > equalStretches) {
+    if (s.ryz - 1.0 >= resolvableRatio) {
         const double k = (s.rxy - 1.0) / (s.ryz - 1.0);
         if (std::isfinite(k)) s.flinnK = k;
     }
-    if (ex - ez > equalStretches) {
+    if (s.rxz - 1.0 >= resolvableRatio) {
         const double nu = (2.0 * ey - ex - ez) / (ex - ez);
         if (std::isfinite(nu)) s.lode = nu;
     }

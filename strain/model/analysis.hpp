@@ -30,7 +30,16 @@ inline constexpr double flagLimit = 3.0;
 [[nodiscard]] std::array<PrincipalAxis, 3> strainAxes(const std::array<double, 3>& relativeLengths,
                                                       const std::array<Vector3, 3>& directions);
 
-// The shape of the ellipsoid of stretches x >= y >= z.
+// Two stretches whose ratio differs from 1 by less than this are equal.
+// Data of six decimals resolve the ratios of a fitted ellipsoid to about
+// 1e-6: the fitted Ryz of prolate and Rxy of oblate spheroids cut to six
+// decimals differ from 1 by at most 8.4e-7 (2016 cuts of seven spheroids in
+// 144 attitudes), and a k or a Lode parameter from a smaller difference
+// would be that rounding, not a shape.
+inline constexpr double resolvableRatio = 1e-5;
+
+// The shape of the ellipsoid of stretches x >= y >= z: k is empty when
+// Ryz - 1 is below resolvableRatio, the Lode parameter when Rxz - 1 is.
 [[nodiscard]] Shape shapeOf(double x, double y, double z);
 
 // Whether x'Qx = 1 is an ellipsoid: Q is positive definite, which is tested

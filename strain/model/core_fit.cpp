@@ -1,5 +1,8 @@
 #include "strain/model/core_fit.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include "core/analysis.hpp"
 #include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
@@ -52,6 +55,13 @@ SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
 }
 
 Matrix3x3 quadricOf(const std::array<double, 6>& tensor) { return rows(core::quadricMatrix(tensor)); }
+
+std::array<double, 6> equationSingularValues(std::span<const Section> sections) {
+    const auto solution = core::solveLeastSquares(core::fitEquations(coreSections(sections)));
+    std::array<double, 6> values = solution.singularValues;
+    std::sort(values.begin(), values.end(), std::greater<>());
+    return values;
+}
 
 std::vector<double> equationResiduals(std::span<const Section> sections, const std::array<double, 6>& tensor) {
     const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));

@@ -36,6 +36,10 @@ struct SectfitFit {
 // 2Q13, 2Q23: the core's quadricMatrix, by rows.
 [[nodiscard]] Matrix3x3 quadricOf(const std::array<double, 6>& tensor);
 
+// The singular values of the fit's 2N x 6 equations, largest first: how
+// well the sections determine the six coefficients.
+[[nodiscard]] std::array<double, 6> equationSingularValues(std::span<const Section> sections);
+
 // The residuals 1 - a'tensor of the fit's 2N equations, in the fit's order.
 [[nodiscard]] std::vector<double> equationResiduals(std::span<const Section> sections,
                                                     const std::array<double, 6>& tensor);

@@ -18,6 +18,22 @@ using core::wrap360;
 // measurable ellipticity.
 constexpr double circleTolerance = 1e-12;
 
+// The largest vertical component of a unit vector that counts as horizontal.
+const double horizontalComponent = std::sin(radians(attitudeTolerance));
+
+// An azimuth in [0, 360), one within the tolerance of 360 being 0.
+double azimuth(double angle) {
+    const double a = wrap360(angle);
+    return a >= 360.0 - attitudeTolerance ? 0.0 : a;
+}
+
+// An axial direction (the two senses of a line are one) in [0, 180), one
+// within the tolerance of 180 being 0.
+double axialAzimuth(double angle) {
+    const double a = wrap180(angle);
+    return a >= 180.0 - attitudeTolerance ? 0.0 : a;
+}
+
 }  // namespace
 
 Vector3 lineVector(double trend, double plunge) {
@@ -28,21 +44,34 @@ Vector3 lineVector(double trend, double plunge) {
 
 Vector3 downwardSense(const Vector3& direction) {
     Vector3 v = normalised(direction);
-    const bool reverse = v[2] > 0.0 || (v[2] == 0.0 && wrap360(degrees(std::atan2(v[0], v[1]))) >= 180.0);
+    bool reverse = v[2] > 0.0;
+    if (std::fabs(v[2]) <= horizontalComponent) {
+        // Horizontal: the sense whose trend is below 180, or within the
+        // tolerance of 360 (trend 0).
+        const double trend = wrap360(degrees(std::atan2(v[0], v[1])));
+        reverse = trend >= 180.0 - attitudeTolerance && trend < 360.0 - attitudeTolerance;
+    }
     if (reverse) {
         v = core::negated(v);
     }
     for (double& c : v) {
-        c += 0.0;  // -0 becomes +0: a vertical line has trend 0, and no -0 is reported
+        c += 0.0;  // -0 becomes +0: no -0 is reported
     }
     return v;
 }
 
 LineAttitude lineAttitude(const Vector3& direction) {
     const Vector3 v = downwardSense(direction);
-    const double horizontal = std::hypot(v[0], v[1]);
+    const double trend = degrees(std::atan2(v[0], v[1]));
     // + 0.0: a horizontal line has plunge +0, not the -0 of atan2(-0, h)
-    return {wrap360(degrees(std::atan2(v[0], v[1]))), degrees(std::atan2(-v[2], horizontal)) + 0.0};
+    const double plunge = degrees(std::atan2(-v[2], std::hypot(v[0], v[1]))) + 0.0;
+    if (std::fabs(plunge) <= attitudeTolerance) {
+        return {axialAzimuth(trend), 0.0};
+    }
+    if (plunge >= 90.0 - attitudeTolerance) {
+        return {0.0, 90.0};
+    }
+    return {azimuth(trend), plunge};
 }
 
 PlaneFrame planeFrame(double dip, double dipDirection) {
@@ -60,12 +89,14 @@ PlaneAttitude planeAttitude(const Vector3& normal) {
     if (n[2] < 0.0) {
         n = core::negated(n);
     }
-    const double horizontal = std::hypot(n[0], n[1]);
-    double dipDirection = horizontal == 0.0 ? 0.0 : wrap360(degrees(std::atan2(n[0], n[1])));
-    if (n[2] == 0.0 && dipDirection >= 180.0) {
-        dipDirection -= 180.0;
+    const double dip = degrees(std::atan2(std::hypot(n[0], n[1]), n[2]));
+    if (dip <= attitudeTolerance) {
+        return {270.0, 0.0, 0.0};
     }
-    return {wrap360(dipDirection - 90.0), dipDirection, degrees(std::atan2(horizontal, n[2]))};
+    const double trend = degrees(std::atan2(n[0], n[1]));
+    const bool vertical = dip >= 90.0 - attitudeTolerance;
+    const double dipDirection = vertical ? axialAzimuth(trend) : azimuth(trend);
+    return {azimuth(dipDirection - 90.0), dipDirection, vertical ? 90.0 : dip};
 }
 
 Vector3 lineAtRake(double dip, double dipDirection, double rake) {
@@ -78,7 +109,7 @@ Vector3 lineAtRake(double dip, double dipDirection, double rake) {
 
 double rakeInPlane(const Vector3& line, double dip, double dipDirection) {
     const PlaneFrame f = planeFrame(dip, dipDirection);
-    return wrap180(degrees(std::atan2(dot(line, f.downDip), dot(line, f.strike))));
+    return axialAzimuth(degrees(std::atan2(dot(line, f.downDip), dot(line, f.strike))));
 }
 
 double angleBetweenLines(const Vector3& a, const Vector3& b) {

@@ -3,13 +3,24 @@
 // Vectors are in a right-handed frame x east, y north, z up. Angles are in
 // degrees.
 //
-// - A line has a trend (0-360, clockwise from north) and a plunge (0-90).
-//   Its vector points down; a horizontal line points to a trend below 180.
-// - A plane has a dip direction (0-360) and a dip (0-90); its strike is the
-//   dip direction - 90 (right-hand rule).
-// - A line in a plane has a rake (0-180), measured from the strike
+// - A line has a trend in [0, 360), clockwise from north, and a plunge
+//   (0-90). Its vector points down; a horizontal line points to a trend
+//   below 180; a vertical line has trend 0.
+// - A plane has a dip direction in [0, 360) and a dip (0-90); its strike is
+//   the dip direction - 90 (right-hand rule). A horizontal plane has dip
+//   direction 0; a vertical one a dip direction below 180.
+// - A line in a plane has a rake in [0, 180), measured from the strike
 //   direction towards the down-dip direction, as the input rakes are.
 // - An ellipsoid x'Qx = 1 is given by its symmetric matrix Q.
+//
+// Attitudes computed from data hold the rounding of the data: the six
+// decimals of the data file move the fitted axes of a 3:2:1 ellipsoid by up
+// to 3.3e-5 degrees from their true attitude (largest over 768 cuts with
+// horizontal and vertical axes), a weaker ellipsoid by more. Within
+// attitudeTolerance a line counts as horizontal (plunge 0) or vertical
+// (plunge 90, trend 0), a plane as horizontal or vertical, and an azimuth
+// or rake within it of its period as 0; no field measurement comes near
+// that resolution.
 #pragma once
 
 #include <array>
@@ -17,6 +28,9 @@
 #include "core/vectors.hpp"
 
 namespace strain {
+
+// Degrees; see above.
+inline constexpr double attitudeTolerance = 1e-4;
 
 using core::Vector3;
 using Matrix3x3 = std::array<Vector3, 3>;  // [row][column]
@@ -42,7 +56,11 @@ using core::normalised;
 [[nodiscard]] Vector3 lineVector(double trend, double plunge);
 
 // The same line as `direction` (any length but not zero), turned to point
-// down, and its unit vector.
+// down, and its unit vector. A line within attitudeTolerance of horizontal
+// is turned to the trend below 180 (one within the tolerance of trend 180
+// to trend 0) whatever its vertical component; its attitude is then plunge
+// 0, and that of a line within the tolerance of vertical plunge 90 and
+// trend 0.
 [[nodiscard]] Vector3 downwardSense(const Vector3& direction);
 [[nodiscard]] LineAttitude lineAttitude(const Vector3& direction);
 
@@ -56,11 +74,13 @@ struct PlaneFrame {
 [[nodiscard]] PlaneFrame planeFrame(double dip, double dipDirection);
 
 // The plane whose normal is `normal` (either sense). A vertical plane takes
-// the dip direction below 180; a horizontal one dip direction 0.
+// the dip direction below 180; a horizontal one dip direction 0 (each
+// within attitudeTolerance, which gives dip 90 or 0).
 [[nodiscard]] PlaneAttitude planeAttitude(const Vector3& normal);
 
 // The line at `rake` in the plane, and the rake of a line lying in it (its
-// component along the normal is ignored).
+// component along the normal is ignored), in [0, 180), one within
+// attitudeTolerance of 180 being 0.
 [[nodiscard]] Vector3 lineAtRake(double dip, double dipDirection, double rake);
 [[nodiscard]] double rakeInPlane(const Vector3& line, double dip, double dipDirection);
 

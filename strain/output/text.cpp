@@ -22,6 +22,16 @@ std::string fixed(double v, int decimals) {
 }
 std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : "-"; }
 
+// An angle of period 360 (an azimuth) or 180 (a rake) rounded to `decimals`:
+// one that rounds up to the period is shown as 0.
+std::string angle(double v, int decimals, double period) {
+    std::string text = fixed(v, decimals);
+    if (text == fixed(period, decimals)) text = fixed(0.0, decimals);
+    return text;
+}
+std::string azimuth(double v) { return angle(v, 1, 360.0); }
+std::string rake(double v) { return angle(v, 1, 180.0); }
+
 // " Rxy 1.460 to 1.787, Ryz ...": every shape value that has an interval.
 std::string intervalList(const ShapeIntervals& intervals) {
     std::string list;
@@ -68,12 +78,15 @@ std::string textReport(const DataSetResult& r) {
     for (std::size_t k = 0; k < 3; ++k) {
         const PrincipalAxis& a = r.axes[k];
         out += fmt::format("  {:<4}{:>9}{:>8}{:>8}{:>9}{:>9}{:>9}\n", axisNames[k], fixed(a.length, 4),
-                           fixed(a.line.trend, 1), fixed(a.line.plunge, 1), fixed(a.cosines[0], 4),
+                           azimuth(a.line.trend), fixed(a.line.plunge, 1), fixed(a.cosines[0], 4),
                            fixed(a.cosines[1], 4), fixed(a.cosines[2], 4));
     }
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (r.axes[k].line.plunge == 90.0) out += fmt::format("  {} is vertical: its trend is given as 0\n", axisNames[k]);
+    }
     out += fmt::format("  principal plane: strike {}, dip direction {}, dip {}; rake of X {}\n",
-                       fixed(r.principalPlane.strike, 1), fixed(r.principalPlane.dipDirection, 1),
-                       fixed(r.principalPlane.dip, 1), fixed(r.rake, 1));
+                       azimuth(r.principalPlane.strike), azimuth(r.principalPlane.dipDirection),
+                       fixed(r.principalPlane.dip, 1), rake(r.rake));
     out += fmt::format("  shape: Rxy {}, Ryz {}, Rxz {}, Flinn k {}, Lode {}, octahedral shear strain {}, "
                        "Jelinek P' {}\n",
                        fixed(r.shape.rxy, 3), fixed(r.shape.ryz, 3), fixed(r.shape.rxz, 3), fixed(r.shape.flinnK, 3),
@@ -86,8 +99,8 @@ std::string textReport(const DataSetResult& r) {
         const Section& s = in.sections[i];
         const SectionMisfit& m = r.misfit[i];
         out += fmt::format("  {:>7}{:>8}{:>11}{:>10}{:>8}{:>11}{:>10}{}\n", i + 1, fixed(s.eRatio, 3),
-                           fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), fixed(s.rake, 1),
-                           fixed(m.predictedRake, 1), fixed(m.rakeResidual, 1), m.flagged ? "  *" : "");
+                           fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), rake(s.rake),
+                           rake(m.predictedRake), fixed(m.rakeResidual, 1), m.flagged ? "  *" : "");
     }
     if (std::any_of(r.misfit.begin(), r.misfit.end(), [](const SectionMisfit& m) { return m.flagged; })) {
         out += fmt::format("  * a residual more than {} times its stated error\n", flagLimit);

@@ -186,6 +186,11 @@ TEST(Shape, ValuesWithoutMeaningAreEmpty) {
         double shear;
     };
     const double l4 = std::log(4.0);
+    // The definition: the spread of the logarithmic stretches.
+    const auto shear = [](double x, double y, double z) {
+        const double a = std::log(x), b = std::log(y), c = std::log(z);
+        return std::sqrt((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a)) / std::sqrt(3.0);
+    };
     const Case cases[] = {
         {2, 1, 0.5, 1.0, 0.0, std::sqrt(6.0) * std::log(2.0) / std::sqrt(3.0)},  // plane strain
         {4, 1, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},      // prolate: Ryz = 1
@@ -194,13 +199,24 @@ TEST(Shape, ValuesWithoutMeaningAreEmpty) {
         // as fitted: equal to the rounding of the fit, no shape to speak of
         {4, 1 + 3e-13, 1, std::nullopt, -1.0, std::sqrt(2.0) * l4 / std::sqrt(3.0)},
         {1 + 2e-13, 1 - 6e-14, 1 - 1.4e-13, std::nullopt, std::nullopt, 0.0},
+        // Ryz - 1 below what six-decimal data resolve (1e-5): an exactly
+        // prolate ellipsoid cut to six decimals fits Ryz = 1 + 5.6e-8, whose
+        // k of 8.9e6 is no shape; at 1.1e-5 k is a number again.
+        {3, 1 + 5.6e-8, 1, std::nullopt, (2 * std::log(1 + 5.6e-8) - std::log(3.0)) / std::log(3.0),
+         shear(3, 1 + 5.6e-8, 1)},
+        {2, 1 + 9.9e-6, 1, std::nullopt, (2 * std::log(1 + 9.9e-6) - std::log(2.0)) / std::log(2.0),
+         shear(2, 1 + 9.9e-6, 1)},
+        {2, 1 + 1.1e-5, 1, (2 / (1 + 1.1e-5) - 1) / 1.1e-5, (2 * std::log(1 + 1.1e-5) - std::log(2.0)) / std::log(2.0),
+         shear(2, 1 + 1.1e-5, 1)},
+        // a sphere to within the resolution: no Lode parameter either
+        {1 + 9e-6, 1 + 4e-6, 1, std::nullopt, std::nullopt, shear(1 + 9e-6, 1 + 4e-6, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         const Shape s = shapeOf(c.x, c.y, c.z);
         EXPECT_EQ(s.flinnK.has_value(), c.k.has_value());
         if (c.k && s.flinnK) {
-            EXPECT_NEAR(*s.flinnK, *c.k, 1e-12);
+            EXPECT_NEAR(*s.flinnK, *c.k, 1e-9 * std::max(1.0, std::fabs(*c.k)));  // relative: k divides by Ryz - 1
         }
         EXPECT_EQ(s.lode.has_value(), c.lode.has_value());
         if (c.lode && s.lode) {

@@ -74,6 +74,77 @@ TEST(PlaneAttitude, RightHandRuleFromEitherSenseOfTheNormal) {
     }
 }
 
+// The attitude rules at their edges: a line or plane within the tolerance
+// (1e-4 degrees) of horizontal or vertical, an azimuth within it of 360, a
+// rake within it of 180; and just beyond, where nothing changes. Each case
+// is a line (trend, plunge) or a plane (dip direction, dip) as a direction
+// vector, and the attitude it must report.
+TEST(AttitudeRules, WithinTheToleranceOfHorizontalVerticalOrAFullTurn) {
+    struct Case {
+        const char* what;
+        double trend, plunge;        // of the direction given (plunge < 0: pointing up)
+        double wantTrend, wantPlunge;
+    };
+    const double inside = 2e-6;   // as the rounding of six-decimal data leaves it
+    const double outside = 2e-4;  // twice the tolerance
+    const Case lines[] = {
+        {"horizontal from round-off, trend above 180", 210, inside, 30, 0},
+        {"horizontal from round-off, pointing up", 30, -inside, 30, 0},
+        {"horizontal pointing up, trend above 180", 250, -inside, 70, 0},
+        {"horizontal just below trend 180: trend 0", 180 - 5e-5, inside, 0, 0},
+        {"horizontal just below trend 360: trend 0", 360 - 5e-5, 0, 0, 0},
+        {"horizontal just above trend 0 stays", 5e-5, 0, 5e-5, 0},
+        {"vertical with a noise trend", 157, 90 - inside, 0, 90},
+        {"vertical pointing up", 300, -(90 - inside), 0, 90},
+        {"trend within the tolerance of 360", 360 - 5e-5, 45, 0, 45},
+        {"trend beyond the tolerance of 360 stays", 359.99, 45, 359.99, 45},
+        {"plunge beyond the tolerance of horizontal stays", 210, outside, 210, outside},
+        {"plunge beyond the tolerance of vertical stays", 157, 90 - outside, 157, 90 - outside},
+    };
+    for (const Case& c : lines) {
+        SCOPED_TRACE(c.what);
+        const LineAttitude a = lineAttitude(lineVector(c.trend, c.plunge));
+        EXPECT_NEAR(a.trend, c.wantTrend, 1e-9);
+        EXPECT_NEAR(a.plunge, c.wantPlunge, 1e-9);
+        EXPECT_GE(a.trend, 0.0);
+        EXPECT_LT(a.trend, 360.0);
+        if (c.wantPlunge == 0 || c.wantPlunge == 90) {
+            EXPECT_EQ(a.plunge, c.wantPlunge) << "counts exactly as horizontal or vertical";
+        }
+        if (c.wantPlunge == 90) {
+            EXPECT_EQ(a.trend, 0.0);
+        }
+    }
+
+    struct PlaneRule {
+        const char* what;
+        double dipDirection, dip;
+        double wantDipDirection, wantDip;
+    };
+    const PlaneRule planes[] = {
+        {"horizontal from round-off", 123, inside, 0, 0},
+        {"vertical from round-off, dip direction above 180", 250, 90 - inside, 70, 90},
+        {"vertical just below dip direction 180: 0", 180 - 5e-5, 90 - inside, 0, 90},
+        {"dip direction within the tolerance of 360", 360 - 5e-5, 40, 0, 40},
+        {"dip beyond the tolerance of horizontal stays", 123, outside, 123, outside},
+        {"dip beyond the tolerance of vertical stays", 250, 90 - outside, 250, 90 - outside},
+    };
+    for (const PlaneRule& c : planes) {
+        SCOPED_TRACE(c.what);
+        const PlaneAttitude p = planeAttitude(planeFrame(c.dip, c.dipDirection).normal);
+        EXPECT_NEAR(p.dipDirection, c.wantDipDirection, 1e-9);
+        EXPECT_NEAR(p.dip, c.wantDip, 1e-9);
+        EXPECT_NEAR(p.strike, std::fmod(c.wantDipDirection + 270.0, 360.0), 1e-9);
+        if (c.wantDip == 0 || c.wantDip == 90) {
+            EXPECT_EQ(p.dip, c.wantDip);
+        }
+    }
+
+    // A rake within the tolerance of 180 is 0; one beyond it stays.
+    EXPECT_EQ(rakeInPlane(lineAtRake(52, 311, 180 - 5e-5), 52, 311), 0.0);
+    EXPECT_NEAR(rakeInPlane(lineAtRake(52, 311, 179.99), 52, 311), 179.99, 1e-9);
+}
+
 TEST(PlaneFrame, StrikeIsDipDirectionLess90AndRakesRunTowardsDownDip) {
     // Dip 30 towards east: strike north, down-dip east and down.
     const PlaneFrame f = planeFrame(30, 90);
