@@ -1,6 +1,7 @@
 #include "strain/output/json.hpp"
 
 #include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -270,11 +271,11 @@ public:
     void boolean(bool b) { out_ += b ? "true" : "false"; }
     template <class Integer>
     void integer(Integer i) {
-        fmt::format_to(std::back_inserter(out_), "{}", i);
+        out_ += fmt::format_int(i).c_str();
     }
     void number(double v) {
         if (std::isfinite(v)) {
-            fmt::format_to(std::back_inserter(out_), "{}", v);
+            out_ += fmt::format("{}", v);
         } else {
             null();
         }
@@ -503,7 +504,10 @@ void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
 }  // namespace
 
 std::string jsonItem(const DataSetResult& result, const ErrorMethod* /*method*/) {
-    std::string out = "\n    ";
+    // About what a data set takes, so that the text grows in place.
+    std::string out;
+    out.reserve(3000 + 500 * result.input.sections.size());
+    out += "\n    ";
     Emitter e(out);
     emitDataSet(e, result, 2);
     return out;
