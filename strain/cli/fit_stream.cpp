@@ -29,7 +29,8 @@ struct FileMessages {
 
 }  // namespace
 
-StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input, const ErrorMethod* method,
+StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input, const FitSettings& settings,
+                      const ErrorMethod* method,
                       const ReportFormat& format, core::WorkPool& pool, BackgroundWriter& writer,
                       FitProgress& progress, std::size_t batch) {
     batch = std::max<std::size_t>(batch, 1);
@@ -103,7 +104,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
                 if (k < ahead) return readFile(reads, k);
                 const std::size_t i = k - ahead;
-                formatItem(i, analyseDataSet(pending[i].dataSet));
+                formatItem(i, analyseDataSet(pending[i].dataSet, settings));
                 progress.done.fetch_add(1, std::memory_order_relaxed);
             });
         } else {
@@ -112,7 +113,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             std::vector<DataSetResult> results(n);
             pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
                 if (k < ahead) return readFile(reads, k);
-                results[k - ahead] = analyseDataSet(pending[k - ahead].dataSet);
+                results[k - ahead] = analyseDataSet(pending[k - ahead].dataSet, settings);
             });
             for (DataSetResult& result : results) {
                 result = withErrors(std::move(result), *method, pool);

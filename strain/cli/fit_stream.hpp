@@ -14,6 +14,7 @@
 #include "core/work_pool.hpp"
 #include "strain/cli/background_writer.hpp"
 #include "strain/estimates/error_method.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
 #include "strain/output/formats.hpp"
 
@@ -40,12 +41,12 @@ inline constexpr std::size_t streamBatch = 2048;
 
 // Reads `files` (standard input for "-") in order as readFiles does
 // (options.pool is not used), analyses every data set
-// with the estimates of `method` (nullptr: none), and hands `writer` the
+// as `settings` say, with the estimates of `method` (nullptr: none), and hands `writer` the
 // bytes of `format` one batch of `batch` data sets at a time, in order.
 // Stops early, the output unfinished, once the writer has failed.
 [[nodiscard]] StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input,
-                                    const ErrorMethod* method, const ReportFormat& format, core::WorkPool& pool,
-                                    BackgroundWriter& writer, FitProgress& progress,
-                                    std::size_t batch = streamBatch);
+                                    const FitSettings& settings, const ErrorMethod* method,
+                                    const ReportFormat& format, core::WorkPool& pool, BackgroundWriter& writer,
+                                    FitProgress& progress, std::size_t batch = streamBatch);
 
 }  // namespace strain

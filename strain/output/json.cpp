@@ -69,7 +69,7 @@ json sectionToJson(const Section& s, int line, const SectionMisfit* misfit) {
                        {"rakeResidual", number(misfit->rakeResidual)},
                        {"ratioNormalised", number(misfit->ratioNormalised)},
                        {"rakeNormalised", number(misfit->rakeNormalised)},
-                       {"flagged", misfit->flagged}};
+                       {"flagged", misfit->flagged ? json(*misfit->flagged) : json(nullptr)}};
     }
     return j;
 }
@@ -189,9 +189,16 @@ json toJson(const DataSetResult& r) {
                       {"jelinekP", number(r.shape.jelinekP)}};
     }
     if (r.status != Status::notAnalysed) {
-        j["fit"] = {{"chiSquare", number(r.fit.chiSquare)},
-                    {"degreesOfFreedom", r.fit.degreesOfFreedom},
-                    {"rmsEquationResidual", number(r.fit.rmsEquationResidual)}};
+        const FitQuality& f = r.fit;
+        j["fit"] = {{"method", f.method == FitMethod::legacy ? "legacy" : "maximumLikelihood"},
+                    {"iterations", f.iterations ? json(*f.iterations) : json(nullptr)},
+                    {"defaultErrors", f.errorsStated ? json(nullptr)
+                                                     : json{{"ratio", number(f.defaults.ratioFraction)},
+                                                            {"rake", number(f.defaults.rakeDegrees)}}},
+                    {"chiSquare", number(f.chiSquare)},
+                    {"degreesOfFreedom", f.degreesOfFreedom},
+                    {"pValue", number(f.pValue)},
+                    {"rmsEquationResidual", number(f.rmsEquationResidual)}};
         json cosines = json::array();
         for (const Vector3& row : r.legacy.directionCosines) cosines.push_back(numbers(row));
         j["legacy"] = {{"relativeLengths", numbers(r.legacy.relativeLengths)},
@@ -390,7 +397,12 @@ void emitSection(Emitter& e, const Section& s, int line, const SectionMisfit* mi
     f.member("rakeResidual").number(misfit->rakeResidual);
     f.member("ratioNormalised").number(misfit->ratioNormalised);
     f.member("rakeNormalised").number(misfit->rakeNormalised);
-    f.member("flagged").boolean(misfit->flagged);
+    Emitter& flagged = f.member("flagged");
+    if (misfit->flagged) {
+        flagged.boolean(*misfit->flagged);
+    } else {
+        flagged.null();
+    }
 }
 
 void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
@@ -461,10 +473,27 @@ void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
     }
     Emitter& fit = o.member("fit");
     if (fitted) {
+        const FitQuality& q = r.fit;
         Emitter::Object f(fit, o.inner());
-        f.member("chiSquare").number(r.fit.chiSquare);
-        f.member("degreesOfFreedom").integer(r.fit.degreesOfFreedom);
-        f.member("rmsEquationResidual").number(r.fit.rmsEquationResidual);
+        f.member("method").text(q.method == FitMethod::legacy ? "legacy" : "maximumLikelihood");
+        Emitter& iterations = f.member("iterations");
+        if (q.iterations) {
+            iterations.integer(*q.iterations);
+        } else {
+            iterations.null();
+        }
+        Emitter& defaults = f.member("defaultErrors");
+        if (q.errorsStated) {
+            defaults.null();
+        } else {
+            Emitter::Object d(defaults, f.inner());
+            d.member("ratio").number(q.defaults.ratioFraction);
+            d.member("rake").number(q.defaults.rakeDegrees);
+        }
+        f.member("chiSquare").number(q.chiSquare);
+        f.member("degreesOfFreedom").integer(q.degreesOfFreedom);
+        f.member("pValue").number(q.pValue);
+        f.member("rmsEquationResidual").number(q.rmsEquationResidual);
     } else {
         fit.null();
     }

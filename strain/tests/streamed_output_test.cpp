@@ -138,7 +138,7 @@ protected:
     // analysed, then the report.
     FitReport whole(const ReportFormat& format, const ErrorMethod* m, core::WorkPool& pool) {
         std::atomic<std::size_t> done{0};
-        return fitReport(analyseFiles(readFiles(files, ReadOptions{}, pool), m, pool, done), format, m);
+        return fitReport(analyseFiles(readFiles(files, ReadOptions{}, pool), FitSettings{}, m, pool, done), format, m);
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(StreamedRun, WritesTheWholeDocumentsBytesForAnyBatchAndPool) {
                             return true;
                         });
                         FitProgress progress;
-                        run = streamFit(files, read, m, format, pool, writer, progress, batch);
+                        run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
                         ASSERT_TRUE(writer.finish());
                         EXPECT_EQ(progress.found.load(), run.dataSets);
                         EXPECT_EQ(progress.done.load(), run.dataSets);
@@ -191,7 +191,7 @@ TEST_F(StreamedRun, NothingReadIsNothingWrittenAndAFailedWriteStopsTheRun) {
             return true;
         });
         FitProgress progress;
-        const StreamedFit run = streamFit({(dir.path() / "missing.sfd").string()}, ReadOptions{}, nullptr,
+        const StreamedFit run = streamFit({(dir.path() / "missing.sfd").string()}, ReadOptions{}, FitSettings{}, nullptr,
                                           json, pool, writer, progress);
         EXPECT_TRUE(writer.finish());
         EXPECT_FALSE(run.wroteOutput);
@@ -206,7 +206,7 @@ TEST_F(StreamedRun, NothingReadIsNothingWrittenAndAFailedWriteStopsTheRun) {
             return ++calls < 2;
         });
         FitProgress progress;
-        const StreamedFit run = streamFit(files, ReadOptions{}, nullptr, json, pool, writer, progress, 8);
+        const StreamedFit run = streamFit(files, ReadOptions{}, FitSettings{}, nullptr, json, pool, writer, progress, 8);
         EXPECT_FALSE(writer.finish());
         EXPECT_EQ(errno, ENOSPC);
         EXPECT_FALSE(run.wroteOutput);

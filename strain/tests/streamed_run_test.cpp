@@ -58,7 +58,7 @@ FitReport wholeReport(const std::vector<std::string>& files, const std::string& 
         reads.push_back(file == "-" ? readData("-", standardInput, ReadOptions{}) : readInput(file, ReadOptions{}));
     }
     std::atomic<std::size_t> done{0};
-    return fitReport(analyseFiles(std::move(reads), nullptr, pool, done), format, nullptr);
+    return fitReport(analyseFiles(std::move(reads), FitSettings{}, nullptr, pool, done), format, nullptr);
 }
 
 TEST_F(StreamedFitRun, ManyFilesAndStandardInputGiveTheWholeDocument) {
