@@ -86,11 +86,13 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (!isStandardOutput()) target_ = followLinks(path_);
 }
 
+OutputFile::OutputFile(std::string path, Quiet) : OutputFile(std::move(path)) { quiet_ = true; }
+
 OutputFile::~OutputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
     if (!temporary_.empty() && !committed_) {
         std::remove(temporary_.c_str());
-        pending.store(false);
+        if (!quiet_) pending.store(false);
     }
 }
 
@@ -106,8 +108,14 @@ bool OutputFile::replacesAnInput(const std::vector<std::string>& inputs) const {
 }
 
 bool OutputFile::fail() const {
-    fmt::print(stderr, "strain: {}: cannot be written: {}\n", isStandardOutput() ? "standard output" : printable(path_),
-               std::strerror(errno));
+    const std::string message = fmt::format("strain: {}: cannot be written: {}",
+                                            isStandardOutput() ? "standard output" : printable(path_),
+                                            std::strerror(errno));
+    if (quiet_) {
+        failure_ = message;
+    } else {
+        fmt::print(stderr, "{}\n", message);
+    }
     return false;
 }
 
@@ -118,15 +126,17 @@ bool OutputFile::open() {
         errno = ENAMETOOLONG;
         return fail();
     }
-    watchSignals();
+    if (!quiet_) watchSignals();
     descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor_ < 0) return fail();
     // Known to the handler from here on. A signal in the few instructions
     // before leaves the file, but the handler never removes a name that is
     // not this run's own.
-    std::copy(name.begin(), name.end(), pendingName.begin());
-    pendingName[name.size()] = '\0';
-    pending.store(true);
+    if (!quiet_) {
+        std::copy(name.begin(), name.end(), pendingName.begin());
+        pendingName[name.size()] = '\0';
+        pending.store(true);
+    }
     temporary_ = std::move(name);
     // mkstemp makes the file private: it gets the permission bits of the
     // file it replaces, or those of any new file.
@@ -162,7 +172,7 @@ bool OutputFile::commit() {
     if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) return fail();
     if (::close(std::exchange(descriptor_, -1)) != 0) return fail();
     committed_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (committed_) pending.store(false);
+    if (committed_ && !quiet_) pending.store(false);
     return committed_ || fail();
 }
 
@@ -171,6 +181,13 @@ bool standardOutputWritten() {
     if (errno == 0) errno = EIO;
     fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
     return false;
+}
+
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+    OutputFile file(path, OutputFile::Quiet{});
+    if (file.isStandardOutput()) return fmt::format("strain: {}: a file name expected", printable(path));
+    if (file.open() && file.commit(bytes)) return std::nullopt;
+    return file.failure_;
 }
 
 }  // namespace strain
