@@ -280,6 +280,8 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"frobnicate"}, 2, "'frobnicate' is not a command of strain"},
         {{"--help"}, 0, "fit"},
         {{"fit", "--help"}, 0, "--errors"},
+        {{"fit", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
+        {{"check", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
         {{"check", "--help"}, 0, "--input"},
         {{"--version"}, 0, "strain 1.0.0\n"},
     };
