@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
 #include "strain/cli/output_file.hpp"
+#include "strain/cli/output_format.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/input.hpp"
 #include "strain/model/printable.hpp"
@@ -216,9 +218,20 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     std::map<std::string, const ReportFormat*> formats;
     for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
     addChoice(*fit, "--format", options->format, formats, "Output format");
-    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
+    fit->add_option("-o,--output", options->output,
+                    "Write the results to this file instead of standard output; without --format, a name ending "
+                    "in .json or .csv chooses that format")
         ->option_text("FILE");
-    fit->callback([&action, options] { action = [options] { return runFit(*options); }; });
+    fit->callback([fit, &action, options] {
+        static constexpr std::array<FormatExtension, 3> extensions{
+            {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
+        if (fit->count("--format") == 0) {
+            if (const auto named = formatByExtension(options->output, extensions)) {
+                options->format = &reportFormat(*named);
+            }
+        }
+        action = [options] { return runFit(*options); };
+    });
 }
 
 void addCheckCommand(CLI::App& app, CommandAction& action) {

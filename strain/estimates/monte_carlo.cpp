@@ -164,7 +164,7 @@ ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
 std::vector<CLI::Option*> MonteCarloMethod::addOptions(CLI::App& command) {
     return {
         command.add_option("--samples", options_.samples, "Monte Carlo: number of samples")
-            ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
+            ->check(wholeNumberRange(1, maxSamples))
             ->option_text("N  (default 1000)"),
         command.add_option("--seed", options_.seed, "Monte Carlo: seed of the draws")
             ->check(seedValidator())

@@ -260,7 +260,7 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"fit", "--format", "xml", "example.sfd"}, 2, "--format"},
         {{"fit", "--errors", "sometimes", "example.sfd"}, 2, "--errors"},
         {{"check", "--input", "xls", "example.sfd"}, 2, "--input"},
-        {{"frobnicate"}, 2, "A subcommand is required"},
+        {{"frobnicate"}, 2, "'frobnicate' is not a command of strain"},
         {{"--help"}, 0, "fit"},
         {{"fit", "--help"}, 0, "--errors"},
         {{"check", "--help"}, 0, "--input"},
