@@ -273,7 +273,7 @@ std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitSett
     std::vector<ReadResult> reads(1);
     reads.front().dataSets = std::move(dataSets);
     std::atomic<std::size_t> done{0};
-    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), method.get(), pool, done);
+    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), {}, method.get(), pool, done);
     return std::move(files.front().results);
 }
 

@@ -34,6 +34,7 @@ enum class PlotFormat { svg, png, pdf };
 struct PlotOptions {
     std::vector<std::string> files;
     ReadOptions input;
+    FitSettings settings;
     ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
     int dotsPerInch = 300;
@@ -162,7 +163,8 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     }
     const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
-    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
+    const std::vector<FileResults> files =
+        analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
     // A plot shows every data set that gave an ellipsoid; the messages and
@@ -185,6 +187,7 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
     auto* command = plot.add_subcommand(name, description);
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
+    addFitOptions(*command, options->settings);
     addErrorOptions(*command, options->errors);
     command
         ->add_option("-o,--output", options->output,

@@ -65,8 +65,11 @@ std::vector<double> numbers(const std::array<double, 5>& values) { return {value
 TrialErrors trialErrors(const DataSetResult& fit, core::WorkPool& pool) {
     std::vector<TrialSpread> spread(pool.size());
     TrialErrors errors;
+    // The trials move sectfit's fit: their axes are compared with its axes,
+    // whichever fit the report's values come from.
+    const std::array<PrincipalAxis, 3> fitted = strainAxes(fit.legacy.relativeLengths, fit.legacy.directionCosines);
     errors.sectfit = sectfitTrials(fit.input.sections, pool, [&](std::size_t worker, const TrialAxes& trial) {
-        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fit.axes);
+        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fitted);
     });
     for (std::size_t w = 1; w < spread.size(); ++w) spread[0].merge(spread[w]);
     errors.largestAxisAngle = spread[0].largestAxisAngle;
@@ -97,7 +100,7 @@ Estimate TrialsMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) 
         throw std::length_error(fmt::format("{}:{}: data set {} has {} sections: the trials take at most {}", in.file,
                                             in.line, in.set, in.sections.size(), mostTrialSections()));
     }
-    if (fit.status != Status::analysed) {
+    if (fit.status != Status::analysed || !isEllipsoid(quadricOf(fit.tensor), fit.legacy.directionCosines)) {
         return {std::nullopt, sectfitTrials(fit.input.sections, pool, [](std::size_t, const TrialAxes&) {})};
     }
     const TrialErrors errors = trialErrors(fit, pool);

@@ -102,6 +102,15 @@ std::vector<Column> fitColumns() {
     columns.push_back({"dof", [](const DataSetResult& r) -> Cell {
                            return r.status == Status::notAnalysed ? Cell() : Cell(std::int64_t{r.fit.degreesOfFreedom});
                        }});
+    columns.push_back({"p_value", [](const DataSetResult& r) -> Cell {
+                           return r.status == Status::notAnalysed ? Cell() : cell(r.fit.pValue);
+                       }});
+    columns.push_back({"method", [](const DataSetResult& r) -> Cell {
+                           return std::string(r.fit.method == FitMethod::legacy ? "legacy" : "maximumLikelihood");
+                       }});
+    columns.push_back({"iterations", [](const DataSetResult& r) -> Cell {
+                           return r.fit.iterations ? Cell(std::int64_t{*r.fit.iterations}) : Cell();
+                       }});
     return columns;
 }
 

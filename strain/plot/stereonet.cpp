@@ -304,7 +304,7 @@ Layout layOut(const DataSetResult& result, const std::optional<AxisRegions>& reg
         const Section& s = sections[i];
         layout.poles.push_back(lineAttitude(planeFrame(s.dip, s.dipDirection).normal));
         layout.longAxes.push_back(lineAttitude(lineAtRake(s.dip, s.dipDirection, s.rake)));
-        layout.flagged.push_back(i < result.misfit.size() && result.misfit[i].flagged);
+        layout.flagged.push_back(i < result.misfit.size() && result.misfit[i].flagged.value_or(false));
         layout.predicted.emplace_back();
         if (i < result.misfit.size()) {
             layout.predicted.back() = lineAttitude(lineAtRake(s.dip, s.dipDirection, result.misfit[i].predictedRake));

@@ -150,26 +150,34 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 }
 
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
-    // The sound data sets are the example's first, whose reports the Python
-    // reference gives (strain/tests/expected/); the refused one is a row of
-    // its own, with nothing but its status.
-    const std::string refusedRow = "short.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,\n";
-    const std::string shortCsv = fixtures::referenceCsvHeader() + refusedRow + fixtures::referenceCsvRow("short.sfd", "2", 1);
+    // The sound data sets are the example's first, whose reports by sectfit's
+    // fit the Python reference gives (strain/tests/expected/); the refused
+    // one is a row of its own, with nothing but its status and the method.
+    const std::string refusedRow = "short.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,,,legacy,\n";
+    const std::string shortCsv =
+        fixtures::referenceCsvHeader() + refusedRow + fixtures::referenceCsvRow("short.sfd", "2", 1);
     const std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    const std::string runaway =
+        "strain: hyperboloid.csv:2: data set 1 did not converge: a principal stretch grows without bound: the "
+        "sections do not determine the ellipsoid (48 iterations)\n";
     const Case cases[] = {
-        {"a data set of two sections", {"fit", "--format", "csv", "short.sfd"}, shortCsv,
+        {"a data set of two sections", {"fit", "--method", "legacy", "--format", "csv", "short.sfd"}, shortCsv,
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
          "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
-        {"warnings only", {"fit", "warnings.sfd"}, fixtures::referenceText("warnings.sfd", 1), warned, 0},
-        {"not an ellipsoid", {"fit", "hyperboloid.csv"},
+        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, fixtures::referenceText("warnings.sfd", 1),
+         warned, 0},
+        {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"},
          "hyperboloid.csv: data set 1 (line 2): 4 sections, not an ellipsoid: the fitted quadric is not positive "
          "definite\n\n",
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
+        {"a maximum-likelihood fit that runs away", {"fit", "hyperboloid.csv"},
+         "hyperboloid.csv: data set 1 (line 2): 4 sections, not converged: a principal stretch grows without bound: "
+         "the sections do not determine the ellipsoid (48 iterations)\n\n",
+         runaway, 1},
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
-        {"an unknown column", {"fit", "--format", "csv", "unknown.csv"},
-         unknownCsv,
+        {"an unknown column", {"fit", "--method", "legacy", "--format", "csv", "unknown.csv"}, unknownCsv,
          "strain: unknown.csv:2: warning: the column 'note' is not known and is ignored\n", 0},
         {"standard input twice", {"fit", "-", "-"}, "",
          "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain fit --help' for more "
@@ -177,7 +185,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          2},
     };
     for (const Case& c : cases) {
-        if (c.arguments.size() > 2 && c.arguments[2] == "csv" && c.exitStatus != 2 && !c.output.empty()) {
+        if (c.arguments.size() > 4 && c.arguments[4] == "csv") {
             // Numbers to the reference's precision.
             SCOPED_TRACE(c.name);
             const testsupport::RunResult r = run(c.arguments, c.input);

@@ -122,7 +122,8 @@ TEST_F(ManySectionRuns, MonteCarloAtEverySize) {
             EXPECT_GT(cone, 0.1) << axis;
             EXPECT_LT(cone, 45.0) << axis;
         }
-        const nlohmann::json exact = fitted({"--errors", "monte-carlo", "--samples", "20", "exact" + n + ".sfd"});
+        const nlohmann::json exact =
+            fitted({"--method", "legacy", "--errors", "monte-carlo", "--samples", "20", "exact" + n + ".sfd"});
         for (const char* axis : {"X", "Y", "Z"}) EXPECT_EQ(exact["errors"]["cones"][axis], 0.0) << axis;
     }
 }

@@ -83,7 +83,7 @@ DataSetResult analysed(const std::vector<Section>& sections, int set = 1) {
     input.file = "cut.sfd";
     input.set = set;
     input.sections = sections;
-    return analyseDataSet(input);
+    return analyseDataSet(input, {FitMethod::legacy, {}});
 }
 
 TEST(MonteCarloErrors, NoStatedErrorsGiveConesOf0AndIntervalsOfWidth0) {

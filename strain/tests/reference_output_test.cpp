@@ -31,8 +31,9 @@ protected:
         dir.writeFile("examples/data_for.sfd", readText(EXAMPLES_DIR "/data_for.sfd"));
     }
 
+    // The reference computes sectfit's fit: --method legacy.
     std::string fit(const std::vector<std::string>& format) {
-        std::vector<std::string> arguments = {"fit"};
+        std::vector<std::string> arguments = {"fit", "--method", "legacy"};
         arguments.insert(arguments.end(), format.begin(), format.end());
         arguments.push_back("examples/data_for.sfd");
         testsupport::RunOptions options;

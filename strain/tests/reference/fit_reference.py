@@ -21,13 +21,26 @@ conventions strain documents (man strain, "strain fit"):
 - each section's predicted ellipse is the form restricted to its plane (a
   2 x 2 eigenproblem in the strike and down-dip directions): the ratio
   sqrt(lambda_max/lambda_min), the rake of the long axis; the residuals are
-  measured - predicted, the rake's reduced to (-90, 90], each divided by its
-  stated error above 0; chi-square their sum of squares with 2N - 5 degrees
-  of freedom; the RMS of the fit equations' residuals 1 - a'tensor.
+  measured - predicted, the rake's reduced to (-90, 90];
+- the misfit's parts: the log-shapes m = ln R (cos 2 rake, sin 2 rake) of
+  the measured and of the predicted section differ by a vector whose part
+  along u = (cos 2 rake, sin 2 rake) of the measured rake is divided by
+  sigma_r = e_R / R and whose part along t = (-sin 2 rake, cos 2 rake) by
+  sigma_t = max(2 |ln R| e_rake [radians], sigma_r); an error of 0 is taken
+  as 5 % of the ratio or 5 degrees; the parts are given where the section
+  states both errors, the flags (a part above 3) and chi-square (the sum of
+  all squared parts, 2N - 5 degrees of freedom) with its p-value (the upper
+  tail of the chi-square distribution, from the regularised incomplete
+  gamma function) where every section does; the RMS of the fit equations'
+  residuals 1 - a'tensor.
+
+This is the report of `strain fit --method legacy`, whose fit is sectfit's.
 
 It writes the expected text, CSV and JSON of `strain fit` into a directory:
 
     /usr/bin/python3 strain/tests/reference/fit_reference.py examples/data_for.sfd strain/tests/expected
+
+(its report is that of `strain fit --method legacy`).
 
 The text is rounded as the report rounds it and compared byte for byte;
 the CSV and JSON hold every number as Python's shortest repr of the value
@@ -121,6 +134,56 @@ def predicted_section(q, dip, dip_direction):
     return math.sqrt(lam[1] / lam[0]), degrees_mod(math.degrees(math.atan2(u[1], u[0])), 180.0)
 
 
+def upper_gamma_regularised(a, x):
+    """Q(a, x) = Gamma(a, x) / Gamma(a): the series of P below a + 1, the
+    continued fraction (Lentz) above."""
+    if x <= 0.0:
+        return 1.0
+    front = math.exp(-x + a * math.log(x) - math.lgamma(a))
+    if x < a + 1.0:
+        term = total = 1.0 / a
+        n = a
+        while abs(term) > 1e-17 * abs(total):
+            n += 1.0
+            term *= x / n
+            total += term
+        return 1.0 - front * total
+    tiny = 1e-300
+    b = x + 1.0 - a
+    c = 1.0 / tiny
+    d = 1.0 / b
+    h = d
+    i = 1
+    while True:
+        an = -i * (i - a)
+        b += 2.0
+        d = an * d + b
+        d = tiny if abs(d) < tiny else d
+        c = b + an / c
+        c = tiny if abs(c) < tiny else c
+        d = 1.0 / d
+        delta = d * c
+        h *= delta
+        i += 1
+        if abs(delta - 1.0) < 1e-16:
+            return front * h
+
+
+def misfit_parts(row, p_ratio, p_rake):
+    """The ratio and rake parts of the section's misfit, and whether it
+    states both its errors."""
+    _, _, ratio, ratio_error, rake, rake_error = row
+    e_r = ratio_error if ratio_error > 0.0 else 0.05 * ratio
+    e_phi = math.radians(rake_error if rake_error > 0.0 else 5.0)
+    sigma_r = e_r / ratio
+    sigma_t = max(2.0 * abs(math.log(ratio)) * e_phi, sigma_r)
+    u = np.array([math.cos(math.radians(2 * rake)), math.sin(math.radians(2 * rake))])
+    t = np.array([-u[1], u[0]])
+    m = math.log(ratio) * u
+    m_hat = math.log(p_ratio) * np.array([math.cos(math.radians(2 * p_rake)), math.sin(math.radians(2 * p_rake))])
+    return float((m - m_hat) @ u) / sigma_r, float((m - m_hat) @ t) / sigma_t, ratio_error > 0 and rake_error > 0
+
+
 def shape_of(x, y, z):
     ex, ey, ez = math.log(x), math.log(y), math.log(z)
     return {
@@ -153,21 +216,19 @@ def analyse(data_set):
 
     misfits = []
     chi = 0.0
-    divided_any = False
-    for (s_dip, s_dd, ratio, ratio_error, s_rake, rake_error) in rows:
+    stated = all(row[3] > 0.0 and row[5] > 0.0 for row in rows)
+    for row in rows:
+        (s_dip, s_dd, ratio, ratio_error, s_rake, rake_error) = row
         p_ratio, p_rake = predicted_section(q, s_dip, s_dd)
         m = {"predictedRatio": p_ratio, "predictedRake": p_rake, "ratioResidual": ratio - p_ratio,
              "rakeResidual": axial_difference(s_rake - p_rake)}
-        m["ratioNormalised"] = m["ratioResidual"] / ratio_error if ratio_error > 0.0 else None
-        m["rakeNormalised"] = m["rakeResidual"] / rake_error if rake_error > 0.0 else None
-        flagged = False
-        for v in (m["ratioNormalised"], m["rakeNormalised"]):
-            if v is not None:
-                chi += v * v
-                divided_any = True
-                flagged = flagged or abs(v) > FLAG_LIMIT
-        m["flagged"] = flagged
+        u, t, own = misfit_parts(row, p_ratio, p_rake)
+        m["ratioNormalised"] = u if own else None
+        m["rakeNormalised"] = t if own else None
+        m["flagged"] = (abs(u) > FLAG_LIMIT or abs(t) > FLAG_LIMIT) if stated else None
+        chi += u * u + t * t
         misfits.append(m)
+    p_value = upper_gamma_regularised((2 * n - 5) / 2.0, chi / 2.0) if stated else None
 
     frames = legacy.section_frames(n, d["dip_rad"], d["dip_dir_angle_rad"], d["rake_angle_rad"])
     scales = legacy.relative_scales(d["ratio"], d["dip_rad"], d["rake_angle_rad"], d["dip_dir_angle_rad"], n)
@@ -175,7 +236,7 @@ def analyse(data_set):
     residuals = 1.0 - design @ np.array(tensor)
     return {
         "axes": axes, "strike": strike, "dipDirection": dip_direction, "dip": dip, "rake": rake, "shape": shape,
-        "misfit": misfits, "chiSquare": chi if divided_any else None, "dof": 2 * n - 5,
+        "misfit": misfits, "chiSquare": chi if stated else None, "pValue": p_value, "dof": 2 * n - 5,
         "rms": math.sqrt(float(residuals @ residuals) / (2 * n)), "tensor": list(tensor), "legacy": old,
     }
 
@@ -205,8 +266,11 @@ def text_report(file, k, data_set, r):
     out += ("  shape: Rxy %s, Ryz %s, Rxz %s, Flinn k %s, Lode %s, octahedral shear strain %s, Jelinek P' %s\n"
             % tuple(fixed(s[key], 3) for key in ("Rxy", "Ryz", "Rxz", "flinnK", "lode", "octahedralShearStrain",
                                                   "jelinekP")))
-    chi = "- (no error above 0)" if r["chiSquare"] is None else fixed(r["chiSquare"], 2)
-    out += "  fit: chi-square %s with %d degrees of freedom, RMS equation residual %.2g\n" % (chi, r["dof"], r["rms"])
+    chi = ("- (errors not all stated: the defaults ratio 5 %, rake 5 degrees taken)" if r["chiSquare"] is None
+           else fixed(r["chiSquare"], 2))
+    p = "" if r["pValue"] is None else ", p-value " + fixed(r["pValue"], 3)
+    out += ("  fit: sectfit's (legacy); chi-square %s with %d degrees of freedom%s; RMS equation residual of sectfit's "
+            "fit %.2g\n" % (chi, r["dof"], p, r["rms"]))
     out += "  section   ratio  predicted  residual    rake  predicted  residual\n"
     for i, (row, m) in enumerate(zip(rows, r["misfit"])):
         out += "  %7d%8s%11s%10s%8s%11s%10s%s\n" % (
@@ -214,12 +278,13 @@ def text_report(file, k, data_set, r):
             fixed(row[4], 1), fixed(m["predictedRake"], 1), fixed(m["rakeResidual"], 1),
             "  *" if m["flagged"] else "")
     if any(m["flagged"] for m in r["misfit"]):
-        out += "  * a residual more than 3 times its stated error\n"
+        out += "  * a part of the misfit more than 3 times its standard error\n"
     return out + "\n"
 
 
 CSV_HEADER = ("file,set,sections,status,X,Y,Z,X_trend,X_plunge,Y_trend,Y_plunge,Z_trend,Z_plunge,strike,"
-              "dip_direction,dip,rake,Rxy,Ryz,Rxz,flinn_k,lode,octahedral_shear_strain,jelinek_p,chi_square,dof")
+              "dip_direction,dip,rake,Rxy,Ryz,Rxz,flinn_k,lode,octahedral_shear_strain,jelinek_p,chi_square,dof,p_value,"
+              "method,iterations")
 
 
 def csv_row(file, k, data_set, r):
@@ -232,6 +297,7 @@ def csv_row(file, k, data_set, r):
     values += [r["chiSquare"]]
     cells = [file, str(k), str(len(data_set["sections"])), "analysed"]
     cells += ["" if v is None else repr(float(v)) for v in values] + [str(r["dof"])]
+    cells += ["" if r["pValue"] is None else repr(float(r["pValue"])), "legacy", ""]
     return ",".join(cells)
 
 
@@ -249,7 +315,10 @@ def json_data_set(file, k, data_set, r):
         "principalPlane": {"strike": r["strike"], "dipDirection": r["dipDirection"], "dip": r["dip"]},
         "rake": r["rake"],
         "shape": r["shape"],
-        "fit": {"chiSquare": r["chiSquare"], "degreesOfFreedom": r["dof"], "rmsEquationResidual": r["rms"]},
+        "fit": {"method": "legacy", "iterations": None,
+                "defaultErrors": None if r["chiSquare"] is not None else {"ratio": 0.05, "rake": 5},
+                "chiSquare": r["chiSquare"], "degreesOfFreedom": r["dof"], "pValue": r["pValue"],
+                "rmsEquationResidual": r["rms"]},
         "errors": None,
         "legacy": {"relativeLengths": list(old["axis_length"]),
                    "directionCosines": [list(row) for row in old["direction_cosine"]],
