@@ -3,9 +3,13 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "strain/cli/command.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/analysis.hpp"
+#include "strain/output/common.hpp"
 
 namespace strain {
 
@@ -70,13 +74,18 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
         }
         for (const DataSetResult& r : file.results) {
             const InputDataSet& in = r.input;
+            // The analysis' own warnings (repeated planes): those its reader did not give.
+            for (const Problem& w : r.warnings) {
+                const bool read = std::any_of(in.problems.begin(), in.problems.end(), [&w](const Problem& p) {
+                    return p.line == w.line && p.what == w.what;
+                });
+                if (!read) report.messages.push_back(problemMessage(w));
+            }
             if (r.status != Status::analysed) {
                 report.exitStatus = exitBadInput;
-                report.messages.push_back(problemMessage(
-                    {in.file, in.line, Severity::error,
-                     fmt::format("data set {} {}: {}", in.set,
-                                 r.status == Status::notEllipsoid ? "is not an ellipsoid" : "is not analysed",
-                                 r.reason)}));
+                report.messages.push_back(problemMessage({in.file, in.line, Severity::error,
+                                                          fmt::format("data set {} {}: {}", in.set,
+                                                                      statusPhrase(r.status), r.reason)}));
             }
         }
     }
@@ -86,7 +95,10 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
 FitReport fitReport(const std::vector<FileResults>& files, const ReportFormat& format, const ErrorMethod* method) {
     FitReport report = fitMessages(files);
     std::vector<DataSetResult> all;
-    for (const FileResults& file : files) all.insert(all.end(), file.results.begin(), file.results.end());
+    for (const FileResults& file : files) {
+        std::vector<DataSetResult> results = fileResults(file.read, file.results);
+        all.insert(all.end(), std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+    }
     report.output = format.write(all, method);
     return report;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/angles.hpp"
 #include "core/work_pool.hpp"
 #include "strain/model/analysis.hpp"
 #include "strain/model/core_fit.hpp"
@@ -26,17 +27,38 @@ void include(std::optional<Interval>& range, const std::optional<double>& value)
     }
 }
 
+// Widens `spread` to hold a trial value that differs by `difference` from
+// the fitted one.
+void widen(Spread& spread, double difference) {
+    if (!std::isfinite(difference)) return;
+    spread.plus = std::max(spread.plus, difference);
+    spread.minus = std::max(spread.minus, -difference);
+}
+
+// The smallest turn from one azimuth to another, in [-180, 180).
+double azimuthTurn(double difference) { return core::wrap360(difference + 180.0) - 180.0; }
+
 // What the trials of one worker have shown: the largest angle of each
-// trial axis from the fitted one, and the range of each shape value.
+// trial axis from the fitted one, the range of each shape value, and how
+// far each of the fit's values rose and fell.
 struct TrialSpread {
     std::array<double, 3> largestAxisAngle{};
     ShapeIntervals shapeRanges;
+    ValueSpreads spreads;
 
-    void add(const std::array<PrincipalAxis, 3>& trial, const std::array<PrincipalAxis, 3>& fitted) {
+    void add(const std::array<PrincipalAxis, 3>& trial, const DataSetResult& fit) {
         for (std::size_t k = 0; k < 3; ++k) {
-            const double angle = angleBetweenLines(trial[k].cosines, fitted[k].cosines);
+            const double angle = angleBetweenLines(trial[k].cosines, fit.axes[k].cosines);
             if (std::isfinite(angle)) largestAxisAngle[k] = std::max(largestAxisAngle[k], angle);
+            widen(spreads.lengths[k], trial[k].length - fit.axes[k].length);
         }
+        // The trial's values in the frame the fit reports them in.
+        const PlaneAttitude plane = planeAttitude(trial[2].cosines);
+        const PlaneAttitude& fitted = fit.principalPlane;
+        widen(spreads.strike, azimuthTurn(plane.strike - fitted.strike));
+        widen(spreads.dipDirection, azimuthTurn(plane.dipDirection - fitted.dipDirection));
+        widen(spreads.dip, plane.dip - fitted.dip);
+        widen(spreads.rake, core::axialDifference(rakeInPlane(trial[0].cosines, plane.dip, plane.dipDirection) - fit.rake));
         const Shape shape = shapeOf(trial[0].length, trial[1].length, trial[2].length);
         include(shapeRanges.rxy, shape.rxy);
         include(shapeRanges.ryz, shape.ryz);
@@ -49,6 +71,15 @@ struct TrialSpread {
     // Minima and maxima: the same whatever the order of the merges.
     void merge(const TrialSpread& other) {
         for (std::size_t k = 0; k < 3; ++k) largestAxisAngle[k] = std::max(largestAxisAngle[k], other.largestAxisAngle[k]);
+        const auto both = [](Spread& a, const Spread& b) {
+            a.plus = std::max(a.plus, b.plus);
+            a.minus = std::max(a.minus, b.minus);
+        };
+        for (std::size_t k = 0; k < 3; ++k) both(spreads.lengths[k], other.spreads.lengths[k]);
+        both(spreads.strike, other.spreads.strike);
+        both(spreads.dipDirection, other.spreads.dipDirection);
+        both(spreads.dip, other.spreads.dip);
+        both(spreads.rake, other.spreads.rake);
         for (const ShapeValueName& v : shapeValueNames) {
             if (const std::optional<Interval>& more = other.shapeRanges.*v.interval) {
                 include(shapeRanges.*v.interval, more->low);
@@ -58,19 +89,18 @@ struct TrialSpread {
     }
 };
 
-std::vector<double> numbers(const std::array<double, 5>& values) { return {values.begin(), values.end()}; }
-
 }  // namespace
 
 TrialErrors trialErrors(const DataSetResult& fit, core::WorkPool& pool) {
     std::vector<TrialSpread> spread(pool.size());
     TrialErrors errors;
     errors.sectfit = sectfitTrials(fit.input.sections, pool, [&](std::size_t worker, const TrialAxes& trial) {
-        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fit.axes);
+        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fit);
     });
     for (std::size_t w = 1; w < spread.size(); ++w) spread[0].merge(spread[w]);
     errors.largestAxisAngle = spread[0].largestAxisAngle;
     errors.shapeRanges = spread[0].shapeRanges;
+    errors.spreads = spread[0].spreads;
     return errors;
 }
 
@@ -87,8 +117,14 @@ ErrorEstimate trialEstimate(const TrialErrors& errors) {
     e.words.bars = "ranges of the trials";
     e.words.jsonCones = "largestAxisAngle";
     e.words.jsonIntervals = "shapeRanges";
-    e.extras = {{"errorPlus", numbers(errors.sectfit.errorPlus)}, {"errorMinus", numbers(errors.sectfit.errorMinus)}};
+    e.spreads = errors.spreads;
     return e;
+}
+
+std::vector<CsvColumn> TrialsMethod::csvColumns() const {
+    std::vector<CsvColumn> columns = viewColumns("range");
+    for (CsvColumn& c : spreadColumns()) columns.push_back(std::move(c));
+    return columns;
 }
 
 Estimate TrialsMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) const {

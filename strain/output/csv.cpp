@@ -20,11 +20,18 @@ namespace {
 // (empty where not finite).
 using Cell = std::variant<std::monostate, std::string, std::int64_t, double>;
 
-// A CSV field: quoted when it holds a comma, a quote or a line end.
+// A text cell as a field: valid UTF-8; with a ' before a first character
+// that a spreadsheet would take as the start of a formula (= + - @, a tab or
+// a carriage return), so that a name or label is shown, never evaluated;
+// quoted when it holds a comma, a quote or a line end.
 std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string cell = validUtf8(text);
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
+        cell.insert(0, "'");
+    }
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -67,10 +74,16 @@ std::vector<Column> fitColumns() {
         {"file", [](const DataSetResult& r) -> Cell { return r.input.file; }},
         {"set",
          [](const DataSetResult& r) -> Cell {
-             return r.input.label.empty() ? std::to_string(r.input.set) : r.input.label;
+             if (r.status == Status::unreadable) return {};
+             return r.input.label.empty() ? Cell(std::int64_t{r.input.set}) : Cell(r.input.label);
          }},
-        {"sections", [](const DataSetResult& r) -> Cell { return static_cast<std::int64_t>(r.input.sections.size()); }},
+        {"sections",
+         [](const DataSetResult& r) -> Cell {
+             if (r.status == Status::unreadable) return {};
+             return static_cast<std::int64_t>(r.input.sections.size());
+         }},
         {"status", [](const DataSetResult& r) -> Cell { return std::string(statusName(r.status)); }},
+        {"reason", [](const DataSetResult& r) -> Cell { return r.reason.empty() ? Cell() : Cell(r.reason); }},
     };
     for (std::size_t k = 0; k < 3; ++k) {
         columns.push_back(analysed(axisNames[k], [k](const DataSetResult& r) -> Cell { return r.axes[k].length; }));
@@ -97,10 +110,10 @@ std::vector<Column> fitColumns() {
     for (const auto& [name, value] : values) columns.push_back(analysed(name, value));
     // The fit's quality, also of a fit that is no ellipsoid.
     columns.push_back({"chi_square", [](const DataSetResult& r) -> Cell {
-                           return r.status == Status::notAnalysed ? Cell() : cell(r.fit.chiSquare);
+                           return hasFit(r.status) ? cell(r.fit.chiSquare) : Cell();
                        }});
     columns.push_back({"dof", [](const DataSetResult& r) -> Cell {
-                           return r.status == Status::notAnalysed ? Cell() : Cell(std::int64_t{r.fit.degreesOfFreedom});
+                           return hasFit(r.status) ? Cell(std::int64_t{r.fit.degreesOfFreedom}) : Cell();
                        }});
     return columns;
 }
@@ -114,13 +127,21 @@ std::vector<CsvColumn> methodColumns(const ErrorMethod* method) {
     return method != nullptr ? method->csvColumns() : std::vector<CsvColumn>{};
 }
 
+// The last column: every warning of the row, each "line N: what", joined
+// by " | ".
+std::string warningsCell(const DataSetResult& r) {
+    std::string all;
+    for (const Problem& w : r.warnings) all += (all.empty() ? "" : " | ") + warningText(w);
+    return all.empty() ? std::string() : csvField(all);
+}
+
 }  // namespace
 
 std::string csvHeader(const ErrorMethod* method) {
     std::string header;
     for (const Column& c : columns()) header += (header.empty() ? "" : ",") + c.name;
     for (const CsvColumn& c : methodColumns(method)) header += "," + c.name;
-    return header + "\n";
+    return header + ",warnings\n";
 }
 
 std::string csvRow(const DataSetResult& r, const ErrorMethod* method) {
@@ -132,7 +153,7 @@ std::string csvRow(const DataSetResult& r, const ErrorMethod* method) {
         row += text(c.value(r));
     }
     for (const CsvColumn& c : methodColumns(method)) row += "," + (r.errors ? text(c.value(*r.errors)) : std::string());
-    return row + "\n";
+    return row + "," + warningsCell(r) + "\n";
 }
 
 std::string csvOutput(std::span<const DataSetResult> results, const ErrorMethod* method) {

@@ -44,8 +44,33 @@ json extraToJson(const ExtraValue& value) {
     return a;
 }
 
+json text(std::string_view s) { return validUtf8(s); }
+
+json optionalText(std::string_view s) { return s.empty() ? json(nullptr) : text(s); }
+
+json warningsToJson(const std::vector<Problem>& warnings) {
+    json a = json::array();
+    for (const Problem& w : warnings) {
+        a.push_back({{"line", w.line > 0 ? json(w.line) : json(nullptr)}, {"message", text(w.what)}});
+    }
+    return a;
+}
+
 json perAxis(const std::array<double, 3>& values) {
     return {{"X", number(values[0])}, {"Y", number(values[1])}, {"Z", number(values[2])}};
+}
+
+json spread(const Spread& s) { return {{"plus", number(s.plus)}, {"minus", number(s.minus)}}; }
+
+// The spreads under the names of the values at the data set's top level:
+// axes.X.length, principalPlane.strike, ..., rake.
+void spreadsToJson(json& j, const ValueSpreads& s) {
+    json axes = json::object();
+    for (std::size_t k = 0; k < 3; ++k) axes[axisNames[k]] = {{"length", spread(s.lengths[k])}};
+    j["axes"] = axes;
+    j["principalPlane"] = {
+        {"strike", spread(s.strike)}, {"dipDirection", spread(s.dipDirection)}, {"dip", spread(s.dip)}};
+    j["rake"] = spread(s.rake);
 }
 
 json sectionToJson(const Section& s, int line, const SectionMisfit* misfit) {
@@ -133,6 +158,7 @@ json errorsToJson(const std::optional<ErrorEstimate>& errors) {
         if (!after) {
             j[errors->words.jsonCones] = perAxis(errors->view.cones);
             j[errors->words.jsonIntervals] = intervalsToJson(errors->view.intervals);
+            if (errors->spreads) spreadsToJson(j, *errors->spreads);
         }
     }
     return j;
@@ -146,13 +172,14 @@ json toJson(const DataSetResult& r) {
         const int line = i < in.sectionLines.size() ? in.sectionLines[i] : 0;
         sections.push_back(sectionToJson(in.sections[i], line, i < r.misfit.size() ? &r.misfit[i] : nullptr));
     }
-    json j = {{"file", in.file},
-              {"set", in.set},
-              {"label", in.label.empty() ? json(nullptr) : json(in.label)},
+    json j = {{"file", text(in.file)},
+              {"set", r.status == Status::unreadable ? json(nullptr) : json(in.set)},
+              {"label", optionalText(in.label)},
               {"line", in.line},
               {"sections", sections},
               {"status", statusName(r.status)},
-              {"reason", r.reason.empty() ? json(nullptr) : json(r.reason)},
+              {"reason", optionalText(r.reason)},
+              {"warnings", warningsToJson(r.warnings)},
               {"axes", nullptr},
               {"principalPlane", nullptr},
               {"rake", nullptr},
@@ -183,7 +210,7 @@ json toJson(const DataSetResult& r) {
                       {"octahedralShearStrain", number(r.shape.octahedralShearStrain)},
                       {"jelinekP", number(r.shape.jelinekP)}};
     }
-    if (r.status != Status::notAnalysed) {
+    if (hasFit(r.status)) {
         j["fit"] = {{"chiSquare", number(r.fit.chiSquare)},
                     {"degreesOfFreedom", r.fit.degreesOfFreedom},
                     {"rmsEquationResidual", number(r.fit.rmsEquationResidual)}};

@@ -198,8 +198,11 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          2},
     };
     for (const Case& c : cases) expectRun(c);
-    // The refused data set is a row of its own, with nothing but its status.
-    EXPECT_NE(shortReport.output.find("\nshort.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,\n"), std::string::npos)
+    // The refused data set is a row of its own, with nothing but its status
+    // and reason.
+    EXPECT_NE(shortReport.output.find("\nshort.sfd,1,2,notAnalysed,2 sections: at least 3 expected" +
+                                      std::string(23, ',') + "\n"),
+              std::string::npos)
         << shortReport.output;
 }
 
