@@ -273,7 +273,7 @@ std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitSett
     std::vector<ReadResult> reads(1);
     reads.front().dataSets = std::move(dataSets);
     std::atomic<std::size_t> done{0};
-    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), method.get(), pool, done);
+    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), {}, method.get(), pool, done);
     return std::move(files.front().results);
 }
 
@@ -402,14 +402,18 @@ PYBIND11_MODULE(_native, m) {
         "stereonet_svg",
         [](const DataSetResult& result, bool grid) {
             requireAnalysed({&result});
-            return strain::stereonetSvg(result, {grid});
+            strain::StereonetOptions options;
+            options.grid = grid;
+            return strain::stereonetSvg(result, options);
         },
         py::arg("result"), py::arg("grid"));
     m.def(
         "flinn_svg",
         [](const std::vector<const DataSetResult*>& results, bool logarithmic) {
             requireAnalysed(results);
-            return strain::flinnSvg(copies(results), {logarithmic});
+            strain::ShapePlotOptions options;
+            options.logarithmic = logarithmic;
+            return strain::flinnSvg(copies(results), options);
         },
         py::arg("results"), py::arg("log"));
     m.def(

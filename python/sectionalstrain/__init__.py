@@ -424,7 +424,7 @@ def _result_html(r: Result) -> str:
         rows = []
         cones = e.get("cones") or e.get("largestAxisAngle")
         if cones is not None:
-            rows.append(["cone (degrees)", *(f"{k} {_number(v, 1)}" for k, v in cones.items())])
+            rows.append(["cone (degrees)", ", ".join(f"{k} {_number(v, 1)}" for k, v in cones.items())])
         intervals = e.get("intervals") or e.get("shapeRanges")
         if intervals is not None:
             for name, interval in intervals.items():

@@ -75,7 +75,7 @@ def _made(svg: str, path: str | os.PathLike | None, dpi: float) -> Svg:
     return Svg(svg)
 
 
-def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool = False, dpi: float = 150) -> Svg:
+def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool = False, dpi: float = 300) -> Svg:
     """The planes, poles and long axes of one data set with the fitted axes
     (and their cones, when the result has error estimates) on an equal-area
     net, as ``strain plot stereonet``; ``grid`` draws a 10 degree net."""
@@ -84,14 +84,14 @@ def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool 
 
 
 def flinn(results: Result | Sequence[Result], path: str | os.PathLike | None = None, log: bool = False,
-          dpi: float = 150) -> Svg:
+          dpi: float = 300) -> Svg:
     """Rxy against Ryz for every result, as ``strain plot flinn``; ``log``
     for logarithmic axes."""
     found = _results(results)
     return _made(_native.flinn_svg([r._native for r in found], bool(log)), path, dpi)
 
 
-def nadai(results: Result | Sequence[Result], path: str | os.PathLike | None = None, dpi: float = 150) -> Svg:
+def nadai(results: Result | Sequence[Result], path: str | os.PathLike | None = None, dpi: float = 300) -> Svg:
     """The octahedral shear strain and the Lode parameter of every result,
     as ``strain plot nadai``."""
     found = _results(results)

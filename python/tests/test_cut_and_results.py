@@ -96,12 +96,23 @@ def test_a_result_in_a_notebook(result):
     assert f"<td>X</td><td>{result.axes.X.length:.4f}</td><td>{result.axes.X.trend:.1f}</td>" in page
     assert f"<td>{result.shape.flinnK:.3f}</td>" in page
     assert f"&chi;&sup2; {result.fit.chiSquare:.2f} with 11 degrees of freedom" in page
-    assert f"<td>cone (degrees)</td><td>X {result.errors.cones.X:.1f}</td>" in page
+    cones = result.errors.cones
+    assert f"<td>cone (degrees)</td><td>X {cones.X:.1f}, Y {cones.Y:.1f}, Z {cones.Z:.1f}</td>" in page
     assert "<th></th><th>95 %</th>" in page
     # Heads and rows of the axes, the shape, the errors, the sections.
     assert page.count("<tr>") == (1 + 3) + (1 + 1) + (1 + 1 + 6) + (1 + 8)
     assert repr(result).startswith("<Result outcrop & <7>: data set 1, analysed, X ")
     assert result.text().startswith("outcrop & <7>: data set 1 (line 1): 8 sections, analysed\n")
+
+
+def test_read_text_as_a_file(cut_files):
+    for extension in ("sfd", "csv"):
+        with open(cut_files[extension], "rb") as file:
+            text = file.read()
+        from_file = [d.sections.tobytes() for d in ss.read(cut_files[extension])]
+        assert [d.sections.tobytes() for d in ss.read(text)] == from_file
+        assert [d.sections.tobytes() for d in ss.read(text.decode())] == from_file
+        assert {d.file for d in ss.read(text)} == {"<text>"}
 
 
 def test_read_as_a_table_and_back(example_file):

@@ -62,11 +62,13 @@ def test_an_unknown_ending_writes_nothing(tmp_path, cut_files):
 
 
 def test_only_ellipsoids_are_plotted():
-    flat = [[90, 0, 2, 0, 0, 0], [90, 90, 2, 0, 0, 0], [0, 0, 1.5, 0, 90, 0]]
-    with pytest.warns(ss.FitWarning, match="is not an ellipsoid"):
-        result = ss.fit(flat)
-    assert result.status == "notEllipsoid" and result.axes is None and result.misfit is None
-    with pytest.raises(ValueError, match=r"data set 1 is not an ellipsoid: .*\nstrain: no plot was made$"):
+    # Sections that no one ellipsoid explains: the maximum-likelihood fit
+    # runs away and does not converge.
+    runaway = [[30, 40, 5, 0.1, 10, 5], [70, 200, 1.1, 0.1, 80, 5], [55, 310, 4, 0.1, 170, 5], [80, 120, 6, 0.1, 95, 5]]
+    with pytest.warns(ss.FitWarning, match="did not converge"):
+        result = ss.fit(runaway)
+    assert result.status == "notConverged" and result.axes is None and result.misfit is None
+    with pytest.raises(ValueError, match=r"data set 1 did not converge: .*\nstrain: no plot was made$"):
         ss.plot.nadai([result])
     with pytest.raises(TypeError):
         ss.plot.flinn([])

@@ -1,7 +1,6 @@
 """The module's results are those of strain fit --format json, bit for bit."""
 
 import json
-import math
 import struct
 
 import numpy as np

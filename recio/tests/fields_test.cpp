@@ -10,7 +10,7 @@
 namespace recio {
 namespace {
 
-enum class Precision { single, double_ };
+enum class Precision { single, double_, either };
 
 std::string fixed(double value, Precision precision, int width, int decimals) {
     std::string out(static_cast<std::size_t>(width), '?');
@@ -21,41 +21,42 @@ std::string fixed(double value, Precision precision, int width, int decimals) {
 
 struct FixedCase {
     double value;
-    Precision precision;
+    Precision precision;  // either: the same text from both precisions
     int width;
     int decimals;
     const char* expected;
 };
 
+void expectFixed(const FixedCase& c) {
+    for (const Precision p : {Precision::single, Precision::double_}) {
+        if (c.precision != Precision::either && c.precision != p) continue;
+        EXPECT_EQ(fixed(c.value, p, c.width, c.decimals), c.expected)
+            << "value " << c.value << " in f" << c.width << "." << c.decimals
+            << (p == Precision::single ? " (single)" : " (double)");
+    }
+}
+
 // The documented examples; "either" precision rows are checked with both.
 TEST(FixedOutput, DocumentedExamples) {
     const FixedCase cases[] = {
-        {30.5, Precision::double_, 12, 6, "   30.500000"},
-        {30.5, Precision::single, 12, 6, "   30.500000"},
-        {0.5, Precision::double_, 12, 6, "     .500000"},
-        {0.5, Precision::single, 12, 6, "     .500000"},
-        {-0.25, Precision::double_, 12, 6, "    -.250000"},
-        {-0.25, Precision::single, 12, 6, "    -.250000"},
-        {0.0, Precision::double_, 12, 6, "     .000000"},
-        {0.0, Precision::single, 12, 6, "     .000000"},
+        {30.5, Precision::either, 12, 6, "   30.500000"},
+        {0.5, Precision::either, 12, 6, "     .500000"},
+        {-0.25, Precision::either, 12, 6, "    -.250000"},
+        {0.0, Precision::either, 12, 6, "     .000000"},
         {-0.0000001, Precision::double_, 12, 6, "     .000000"},
         {0.0000006, Precision::double_, 12, 6, "     .000001"},
         {123.456789, Precision::single, 12, 6, "  123.456800"},
         {123.456789, Precision::double_, 12, 6, "  123.456789"},
         {30.123456, Precision::single, 12, 6, "   30.123460"},
         {99999.9999994, Precision::double_, 12, 6, "99999.999999"},
-        {100000.0, Precision::double_, 12, 6, "************"},
-        {100000.0, Precision::single, 12, 6, "************"},
+        {100000.0, Precision::either, 12, 6, "************"},
         {0.0, Precision::single, 10, 5, "    .00000"},
         {2.718281828, Precision::double_, 10, 5, "   2.71828"},
         {-123.4567, Precision::double_, 9, 4, "-123.4567"},
         {-1000.0, Precision::double_, 9, 4, "*********"},
         {-135.123456, Precision::double_, 11, 5, " -135.12346"},
     };
-    for (const FixedCase& c : cases) {
-        EXPECT_EQ(fixed(c.value, c.precision, c.width, c.decimals), c.expected)
-            << "value " << c.value << " in f" << c.width << "." << c.decimals;
-    }
+    for (const FixedCase& c : cases) expectFixed(c);
 }
 
 // Rounding starts from the exact binary value and goes half-up: a double
@@ -87,10 +88,7 @@ TEST(FixedOutput, RoundsTheExactValueHalfUp) {
         {1.5, Precision::double_, 3, 1, "1.5"},           // field exactly full
         {-1.5, Precision::double_, 3, 1, "***"},
     };
-    for (const FixedCase& c : cases) {
-        EXPECT_EQ(fixed(c.value, c.precision, c.width, c.decimals), c.expected)
-            << "value " << c.value << " in f" << c.width << "." << c.decimals;
-    }
+    for (const FixedCase& c : cases) expectFixed(c);
 }
 
 // Guards a fault where the characters were built in a fixed buffer shorter

@@ -41,7 +41,7 @@ void BM_FitDataSets(benchmark::State& state) {
     core::WorkPool pool(workers);
     for (auto _ : state) {
         std::atomic<std::size_t> done{0};
-        benchmark::DoNotOptimize(analyseFiles(reads, method, pool, done));
+        benchmark::DoNotOptimize(analyseFiles(reads, {}, method, pool, done));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dataSetCount(reads)));
     state.counters["workers"] = static_cast<double>(workers);

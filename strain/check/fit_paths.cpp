@@ -16,7 +16,7 @@ namespace strain::check {
 namespace {
 
 DataSetResult analysed(const InputDataSet& dataSet, FitPath path, const ErrorMethod* method, core::WorkPool& pool) {
-    DataSetResult result = analyseDataSet(dataSet, path);
+    DataSetResult result = analyseDataSet(dataSet, {FitMethod::legacy, {}}, path);
     return method != nullptr ? withErrors(std::move(result), *method, pool) : result;
 }
 

@@ -2,11 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "strain/cli/output_file.hpp"
+#include "strain/model/printable.hpp"
 
 #ifndef STRAIN_VERSION
 #define STRAIN_VERSION "0"
@@ -31,16 +43,145 @@ std::string commandPath(const CLI::App* failed) {
     return path;
 }
 
+// Descriptors 0 to 2 that the caller left closed are opened on /dev/null,
+// so that no file this run opens gets one of their numbers (a file opened
+// as descriptor 2 would take every message). Standard output is opened for
+// reading only, so that writing to it still fails as it would have when
+// closed: output meant for a closed standard output is reported lost, not
+// silently thrown away. Messages meant for a closed standard error have no
+// one to tell and are dropped.
+void openClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        // open takes the lowest free number, which is fd; anything else is
+        // not ours to keep.
+        if (opened >= 0 && opened != fd) ::close(opened);
+    }
+}
+
+// A last message, which must not fail again where standard error cannot
+// be written.
+void lastMessage(const std::string& line) {
+    const std::string text = "strain: " + line + "\n";
+    static_cast<void>(std::fwrite(text.data(), 1, text.size(), stderr));
+}
+
+// The edit distance of two words (insertions, deletions, substitutions and
+// swaps of neighbours each count 1).
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The candidate nearest to `word`, if one is near enough to be what was
+// meant: at most a third of the word's letters away (at least 1, at most 3),
+// or the word a prefix of it.
+std::optional<std::string> closest(std::string_view word, const std::vector<std::string>& candidates) {
+    std::optional<std::string> best;
+    std::size_t bestDistance = std::clamp<std::size_t>(word.size() / 3, 1, 3) + 1;
+    for (const std::string& c : candidates) {
+        const std::size_t distance = c.starts_with(word) && word.size() >= 2 ? 1 : editDistance(word, c);
+        if (distance < bestDistance) {
+            best = c;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The names of the subcommands of `app`, and the long options of `app`
+// (with their dashes).
+std::vector<std::string> subcommandNames(const CLI::App* app) {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(sub->get_name());
+    }
+    return names;
+}
+
+std::vector<std::string> optionNames(const CLI::App* app) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app->get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+    return names;
+}
+
+// The words of the command line that `e` names as not expected, or the
+// first word that is not an option where a subcommand was wanted.
+std::vector<std::string> unknownWords(const CLI::App* failed, const CLI::Error& e) {
+    std::vector<std::string> words = failed->remaining();
+    if (const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&e); extras != nullptr) {
+        const std::string_view what = e.what();
+        const std::size_t colon = what.find(": ");
+        if (colon != std::string_view::npos) {
+            std::string_view list = what.substr(colon + 2);
+            while (!list.empty()) {
+                const std::size_t blank = list.find(' ');
+                words.emplace_back(list.substr(0, blank));
+                list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
+            }
+        }
+    }
+    return words;
+}
+
+// What a usage error says, naming the command or option nearest to a word
+// that is not one.
+std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
+    // The deepest subcommand given: its commands and options are the ones
+    // meant.
+    const CLI::App* failed = app;
+    while (!failed->get_subcommands().empty()) failed = failed->get_subcommands().front();
+    const std::vector<std::string> words = unknownWords(failed, e);
+    const std::vector<std::string> commands = subcommandNames(failed);
+    if (!commands.empty() && failed->get_subcommands().empty()) {
+        // No subcommand was given: the first word that is not an option is
+        // the one meant as a command.
+        const auto word = std::find_if(words.begin(), words.end(), [](const std::string& w) { return !w.starts_with("-"); });
+        if (word != words.end()) {
+            const std::optional<std::string> near = closest(*word, commands);
+            return fmt::format("'{}' is not a command of {}; {}", printable(*word), commandPath(app),
+                               near ? fmt::format("did you mean '{}'?", *near)
+                                    : fmt::format("the commands are {}", fmt::join(commands, ", ")));
+        }
+    }
+    std::string message = e.what();
+    for (const std::string& word : words) {
+        if (!word.starts_with("--")) continue;
+        const std::string name = word.substr(0, word.find('='));
+        if (const std::optional<std::string> near = closest(name, optionNames(failed))) {
+            message += fmt::format("; did you mean {}?", *near);
+            break;
+        }
+    }
+    return message;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
+    openClosedStandardDescriptors();
     CLI::App app{"Finite strain from ellipses measured on plane sections: fit the strain ellipsoid, "
                  "cut synthetic sections, and plot the results.",
                  "strain"};
     app.set_version_flag("--version", "strain " STRAIN_VERSION);
     app.require_subcommand(1);
     app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-        return fmt::format("strain: {}\nRun '{} --help' for more information.\n", e.what(), commandPath(failed));
+        return fmt::format("strain: {}\nRun '{} --help' for more information.\n", usageMessage(failed, e),
+                           commandPath(failed));
     });
 
     CommandAction action;
@@ -55,20 +196,26 @@ int run(int argc, char** argv) {
         // --help and --version end here with status 0; anything else is a
         // usage error.
         const int status = app.exit(e);
-        return status == 0 ? exitSuccess : exitUsage;
+        if (status != 0) return exitUsage;
+        return standardOutputWritten() ? exitSuccess : exitWriteFailed;
     }
     if (!action) {
         return exitUsage;
     }
+    int status = exitSuccess;
     try {
-        return action();
+        status = action();
     } catch (const std::bad_alloc&) {
-        fmt::print(stderr, "strain: out of memory\n");
+        lastMessage("out of memory");
         return exitBadInput;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "strain: {}\n", e.what());
+        lastMessage(printable(e.what()));
         return exitBadInput;
     }
+    // Whatever a subcommand printed must have reached its reader. (A write
+    // that failed has been reported where it failed.)
+    if (status == exitSuccess && !standardOutputWritten()) return exitWriteFailed;
+    return status;
 }
 
 }  // namespace strain

@@ -1,5 +1,6 @@
 // The options that strain fit and strain plot share: the files and their
-// format, and the error method with its settings.
+// format, how the ellipsoid is fitted, and the error method with its
+// settings.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "strain/estimates/error_method.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
 
 namespace CLI {
@@ -19,6 +21,9 @@ namespace strain {
 // FILE... (at least one; "-" is standard input, at most once), --input and
 // the options of the readers.
 void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOptions& read);
+
+// --method maximum-likelihood|legacy and --default-errors ratio=F,rake=D.
+void addFitOptions(CLI::App& command, FitSettings& settings);
 
 // Every error method of the registry, with its settings, and the one that
 // --errors chose (nullptr: none).

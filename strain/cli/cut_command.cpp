@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "recio/sectional_data.hpp"
 #include "strain/cli/command.hpp"
 #include "strain/cli/output_file.hpp"
+#include "strain/cli/output_format.hpp"
 #include "strain/estimates/option_checks.hpp"
 #include "strain/model/analysis.hpp"
 #include "strain/model/synthesis.hpp"
@@ -121,6 +123,9 @@ std::vector<PlaneAttitude> readPlanes(const CutOptions& o) {
     return planes;
 }
 
+constexpr double maxRatioNoise = 1.0;
+constexpr double maxRakeNoise = 90.0;
+
 Noise readNoise(const CutOptions& o) {
     Noise noise;
     if (o.noise.empty()) {
@@ -135,18 +140,20 @@ Noise readNoise(const CutOptions& o) {
             refuse("--noise", fmt::format("'{}' is not ratio=FRACTION or rake=DEGREES with a value of at least 0",
                                           item));
         }
+        // A standard error of the whole ratio, or of a right angle of rake,
+        // already leaves nothing of the section it blurs.
+        if (key == "ratio") checkRange("--noise", "ratio", value, 0.0, maxRatioNoise);
+        if (key == "rake") checkRange("--noise", "rake", value, 0.0, maxRakeNoise);
         (key == "ratio" ? noise.ratioFraction : noise.rakeDegrees) = value;
     }
     return noise;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
+constexpr std::array<FormatExtension, 2> cutExtensions{{{".csv", "csv"}, {".sfd", "sfd"}}};
 
 // Whether the output is CSV: as asked, or for a name ending in .csv.
 bool csvOutput(const CutOptions& o) {
-    return o.format == "csv" || (o.format.empty() && endsWith(o.output, ".csv"));
+    return (o.format.empty() ? formatByExtension(o.output, cutExtensions).value_or("sfd") : o.format) == "csv";
 }
 
 CutPlan readPlan(const CutOptions& o) {
@@ -222,10 +229,10 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
         ->excludes(planes);
     cut->add_option("--noise", options->noise,
                     "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
-                    "the error columns hold them")
+                    "the error columns hold them. FRACTION 0 to 1, DEGREES 0 to 90")
         ->type_name("ratio=FRACTION,rake=DEGREES");
     cut->add_option("--sets", options->sets, "Number of data sets")
-        ->check(CLI::Range(1, 999).description(""))
+        ->check(wholeNumberRange(1, 999))
         ->option_text("K  (default 1)");
     cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
         ->check(seedValidator())

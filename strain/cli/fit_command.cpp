@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +23,7 @@
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
 #include "strain/cli/output_file.hpp"
+#include "strain/cli/output_format.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
@@ -38,9 +43,13 @@ const std::map<std::string, Delimiter> delimiters = {{"auto", Delimiter::automat
                                                      {"semicolon", Delimiter::semicolon},
                                                      {"tab", Delimiter::tab}};
 
+const std::map<std::string, FitMethod> fitMethods = {{"maximum-likelihood", FitMethod::maximumLikelihood},
+                                                     {"legacy", FitMethod::legacy}};
+
 struct FitOptions {
     std::vector<std::string> files;  // "-" is standard input
     ReadOptions input;
+    FitSettings settings;
     ErrorChoice errors;
     const ReportFormat* format = &reportFormats().front();
     std::string output;  // empty or "-": standard output
@@ -119,7 +128,7 @@ int runFit(const FitOptions& options) {
     std::vector<FileResults> files;
     {
         const ProgressLine progress(dataSets, done);
-        files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
+        files = analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
     }
     const FitReport run = fitReport(files, *options.format, options.errors.chosen);
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
@@ -204,6 +213,39 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOpti
                      "0.00008), as the file format defines; without this option such a value is refused");
 }
 
+void addFitOptions(CLI::App& command, FitSettings& settings) {
+    addChoice(command, "--method", settings.method, fitMethods,
+              "How the ellipsoid is fitted: maximum-likelihood (the ellipsoid of least chi-square of the sections' "
+              "log-shapes with their stated errors) or legacy (sectfit's fit)");
+    command
+        .add_option_function<std::string>(
+            "--default-errors",
+            [&settings](const std::string& text) {
+                // ratio=FRACTION and rake=DEGREES, either or both, each above 0.
+                std::string_view rest(text);
+                for (;;) {
+                    const std::string_view item = rest.substr(0, rest.find(','));
+                    const std::size_t equals = item.find('=');
+                    const std::string_view key = item.substr(0, equals);
+                    const std::string_view number = equals == std::string_view::npos ? "" : item.substr(equals + 1);
+                    double value = 0.0;
+                    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+                    if ((key != "ratio" && key != "rake") || number.empty() || error != std::errc{} ||
+                        stop != number.data() + number.size() || !std::isfinite(value) || !(value > 0.0)) {
+                        throw CLI::ValidationError(
+                            "--default-errors",
+                            fmt::format("'{}' is not ratio=FRACTION or rake=DEGREES with a value above 0", item));
+                    }
+                    (key == "ratio" ? settings.defaults.ratioFraction : settings.defaults.rakeDegrees) = value;
+                    if (item.size() == rest.size()) break;
+                    rest.remove_prefix(item.size() + 1);
+                }
+            },
+            "The standard errors taken where a section states an error of 0: of its ratio as a fraction of the ratio, "
+            "of its rake in degrees; chi-square, its p-value and the flags are then not given")
+        ->option_text("ratio=F,rake=D  (default ratio=0.05,rake=5)");
+}
+
 ErrorChoice::ErrorChoice() : methods(makeErrorMethods()) {}
 
 void addErrorOptions(CLI::App& command, ErrorChoice& errors) {
@@ -237,13 +279,25 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
     auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
     auto options = std::make_shared<FitOptions>();
     addFileOptions(*fit, options->files, options->input);
+    addFitOptions(*fit, options->settings);
     addErrorOptions(*fit, options->errors);
     std::map<std::string, const ReportFormat*> formats;
     for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
     addChoice(*fit, "--format", options->format, formats, "Output format");
-    fit->add_option("-o,--output", options->output, "Write the results to this file instead of standard output")
+    fit->add_option("-o,--output", options->output,
+                    "Write the results to this file instead of standard output; without --format, a name ending "
+                    "in .json or .csv chooses that format")
         ->option_text("FILE");
-    fit->callback([&action, options] { action = [options] { return runFit(*options); }; });
+    fit->callback([fit, &action, options] {
+        static constexpr std::array<FormatExtension, 3> extensions{
+            {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
+        if (fit->count("--format") == 0) {
+            if (const auto named = formatByExtension(options->output, extensions)) {
+                options->format = &reportFormat(*named);
+            }
+        }
+        action = [options] { return runFit(*options); };
+    });
 }
 
 void addCheckCommand(CLI::App& app, CommandAction& action) {

@@ -40,8 +40,9 @@ std::size_t dataSetCount(const std::vector<ReadResult>& reads) {
     return n;
 }
 
-std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const ErrorMethod* method,
-                                      core::WorkPool& pool, std::atomic<std::size_t>& done) {
+std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const FitSettings& settings,
+                                      const ErrorMethod* method, core::WorkPool& pool,
+                                      std::atomic<std::size_t>& done) {
     std::vector<FileResults> files(reads.size());
     // Every data set of every file as one loop, so that one large file is
     // shared among the workers as well as many small ones.
@@ -53,7 +54,7 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const Error
     }
     pool.forEach(work.size(), [&](std::size_t i, std::size_t) {
         const auto [f, s] = work[i];
-        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s]);
+        files[f].results[s] = analyseDataSet(files[f].read.dataSets[s], settings);
         if (method == nullptr) done.fetch_add(1, std::memory_order_relaxed);
     });
     if (method != nullptr) {

@@ -9,6 +9,7 @@
 
 #include "core/work_pool.hpp"
 #include "strain/estimates/error_method.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
 #include "strain/output/formats.hpp"
 
@@ -25,12 +26,13 @@ struct FileResults {
 [[nodiscard]] std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                                 core::WorkPool& pool);
 
-// Fits every data set of every file in parallel, then adds the estimates
-// of `method` (nullptr: none), one data set after another, each on all the
-// workers (an estimate may keep many samples); counts the data sets done in
-// `done`.
-[[nodiscard]] std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const ErrorMethod* method,
-                                                    core::WorkPool& pool, std::atomic<std::size_t>& done);
+// Fits every data set of every file in parallel as `settings` say, then
+// adds the estimates of `method` (nullptr: none), one data set after
+// another, each on all the workers (an estimate may keep many samples);
+// counts the data sets done in `done`.
+[[nodiscard]] std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const FitSettings& settings,
+                                                    const ErrorMethod* method, core::WorkPool& pool,
+                                                    std::atomic<std::size_t>& done);
 
 [[nodiscard]] std::size_t dataSetCount(const std::vector<ReadResult>& reads);
 

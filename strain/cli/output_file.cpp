@@ -1,57 +1,151 @@
 #include "strain/cli/output_file.hpp"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "strain/model/printable.hpp"
+
 namespace strain {
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+// The longest name of one directory entry.
+constexpr std::size_t maxNameBytes = 255;
+constexpr std::string_view temporarySuffix = ".XXXXXX";
+
+// The temporary file that a signal must remove. A signal handler can reach
+// nothing but static storage, so the one pending name of the process lives
+// here, written before the file exists and cleared after it is renamed or
+// removed; the handler only reads it.
+std::array<char, 4096> pendingName{};
+std::atomic<bool> pending{false};
+
+extern "C" void removePendingAndDie(int signal) {
+    if (pending.load()) ::unlink(pendingName.data());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void watchSignals() {
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        ::sigaction(s, nullptr, &now);
+        // A signal the caller ignores stays ignored.
+        if (now.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = removePendingAndDie;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(s, &action, nullptr);
+    }
+}
+
+// `path` with every symbolic link at its end followed (each relative to
+// the directory of its link); a loop gives up at the count that open(2)
+// allows and the path then stays as given, to fail where it is opened.
+std::string followLinks(const std::string& path) {
+    fs::path p = path;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(p, error))) return p.string();
+        const fs::path next = fs::read_symlink(p, error);
+        if (error) return p.string();
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return path;
+}
+
+// ".NAME.XXXXXX" beside `target`, NAME cut to fit one directory entry.
+std::string temporaryNameFor(const std::string& target) {
+    const fs::path p = target;
+    std::string name = p.filename().string();
+    const std::size_t room = maxNameBytes - 1 - temporarySuffix.size();
+    if (name.size() > room) name.resize(room);
+    return (p.parent_path() / ("." + name + std::string(temporarySuffix))).string();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    if (!isStandardOutput()) target_ = followLinks(path_);
+}
 
 OutputFile::~OutputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
-    if (!temporary_.empty() && !committed_) std::remove(temporary_.c_str());
+    if (!temporary_.empty() && !committed_) {
+        std::remove(temporary_.c_str());
+        pending.store(false);
+    }
 }
 
 bool OutputFile::replacesAnInput(const std::vector<std::string>& inputs) const {
     if (isStandardOutput()) return false;
-    return std::any_of(inputs.begin(), inputs.end(), [this](const std::string& file) {
-        std::error_code unknown;
-        return file != "-" && std::filesystem::equivalent(file, path_, unknown);
+    struct stat output {};
+    if (::stat(target_.c_str(), &output) != 0) return false;
+    return std::any_of(inputs.begin(), inputs.end(), [&output](const std::string& file) {
+        struct stat input {};
+        const int found = file == "-" ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input);
+        return found == 0 && sameFile(input, output);
     });
 }
 
 bool OutputFile::fail() const {
-    fmt::print(stderr, "strain: {}: cannot be written: {}\n", isStandardOutput() ? "standard output" : path_,
+    fmt::print(stderr, "strain: {}: cannot be written: {}\n", isStandardOutput() ? "standard output" : printable(path_),
                std::strerror(errno));
     return false;
 }
 
 bool OutputFile::open() {
     if (isStandardOutput()) return true;
-    std::string name = path_ + ".XXXXXX";
-    descriptor_ = ::mkstemp(name.data());
+    std::string name = temporaryNameFor(target_);
+    if (name.size() >= pendingName.size()) {
+        errno = ENAMETOOLONG;
+        return fail();
+    }
+    watchSignals();
+    descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor_ < 0) return fail();
+    // Known to the handler from here on. A signal in the few instructions
+    // before leaves the file, but the handler never removes a name that is
+    // not this run's own.
+    std::copy(name.begin(), name.end(), pendingName.begin());
+    pendingName[name.size()] = '\0';
+    pending.store(true);
     temporary_ = std::move(name);
-    // mkstemp makes the file private; give it the permissions of any new
-    // file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::fchmod(descriptor_, 0666 & ~mask) == 0 || fail();
+    // mkstemp makes the file private: it gets the permission bits of the
+    // file it replaces, or those of any new file.
+    struct stat replaced {};
+    mode_t mode = 0;
+    if (::stat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+        mode = replaced.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return ::fchmod(descriptor_, mode) == 0 || fail();
 }
 
 bool OutputFile::commit(std::string_view bytes) {
     if (isStandardOutput()) {
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        return (std::fflush(stdout) == 0 && written) || fail();
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return fail();
+        return standardOutputWritten();
     }
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t n = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
@@ -61,9 +155,18 @@ bool OutputFile::commit(std::string_view bytes) {
             return fail();
         }
     }
+    if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) return fail();
     if (::close(std::exchange(descriptor_, -1)) != 0) return fail();
-    committed_ = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    committed_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (committed_) pending.store(false);
     return committed_ || fail();
+}
+
+bool standardOutputWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+    if (errno == 0) errno = EIO;
+    fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
+    return false;
 }
 
 }  // namespace strain

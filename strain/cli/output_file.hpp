@@ -8,6 +8,18 @@
 //     if (!out.open()) return exitWriteFailed;   // before the work: a directory that is not there
 //     ...
 //     if (!out.commit(bytes)) return exitWriteFailed;
+//
+// The rules of a file named by -o:
+// - A symbolic link is followed: the file it names (at the end of a chain
+//   of links) is replaced, and the link stays as it is.
+// - A file replaced keeps its permission bits; a new file gets those of
+//   any new file (0666 less the umask).
+// - The temporary file is ".NAME.XXXXXX" in the directory of the file, NAME
+//   cut so that the temporary name is no longer than the longest name the
+//   system allows (255 bytes): every name that can be written can be
+//   replaced.
+// - While it exists, SIGTERM, SIGINT and SIGHUP remove it before the
+//   signal ends the process; only SIGKILL (or a crash) can leave it.
 #pragma once
 
 #include <string>
@@ -27,8 +39,9 @@ public:
 
     [[nodiscard]] bool isStandardOutput() const { return path_.empty() || path_ == "-"; }
 
-    // Whether the file names one of `inputs` (under any name; "-" is none):
-    // writing it would destroy that input before it is read.
+    // Whether the file is one of `inputs` (under any name or link; "-" is
+    // standard input, compared by what descriptor 0 is open on): writing
+    // it would destroy that input before it is read.
     [[nodiscard]] bool replacesAnInput(const std::vector<std::string>& inputs) const;
 
     // Makes the temporary file beside the target (nothing for standard
@@ -37,17 +50,22 @@ public:
 
     // Writes all of `bytes` and, for a file, renames it over the target
     // (open must have succeeded). On failure says so on standard error
-    // ("strain: PATH: cannot be written: why") and leaves the target as it
-    // was.
+    // ("strain: PATH: cannot be written: why", "strain: standard output:
+    // cannot be written: why") and leaves the target as it was.
     [[nodiscard]] bool commit(std::string_view bytes);
 
 private:
     [[nodiscard]] bool fail() const;  // the message, with errno's reason
 
     std::string path_;
+    std::string target_;     // the file replaced: path_ with its links followed
     std::string temporary_;  // its name, once open
     int descriptor_ = -1;
     bool committed_ = false;
 };
+
+// Flushes standard output and reports, as commit does, when anything
+// written to it was lost; false then.
+[[nodiscard]] bool standardOutputWritten();
 
 }  // namespace strain

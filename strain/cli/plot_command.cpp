@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -32,12 +34,15 @@ enum class PlotFormat { svg, png, pdf };
 struct PlotOptions {
     std::vector<std::string> files;
     ReadOptions input;
+    FitSettings settings;
     ErrorChoice errors;
     std::string output;  // empty or "-": the SVG on standard output
-    double dotsPerInch = 150.0;
+    int dotsPerInch = 300;
     std::string set = "1";  // stereonet: the data set of the file, by its label or number
-    bool grid = false;   // stereonet
+    bool grid = false;      // stereonet
     bool logarithmic = false;  // Flinn
+    std::string labels = "auto";  // Flinn and Hsu-Nadai
+    std::string group = "file";
 };
 
 // The format of the file named `output`, by its extension.
@@ -60,6 +65,22 @@ std::optional<PlotFormat> formatOf(const std::string& output) {
     return std::nullopt;
 }
 
+// The check of a whole-number option from `low` to `high`: decimal digits
+// only (no sign, no 0x, no exponent).
+CLI::Validator wholeNumberRange(int low, int high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return digits && error == std::errc{} && stop == end && value >= low && value <= high
+                       ? std::string()
+                       : fmt::format("{} is not a whole number from {} to {}", text, low, high);
+        },
+        "");
+}
+
 void print(const std::vector<std::string>& messages) {
     for (const std::string& m : messages) {
         fmt::print(stderr, "{}\n", m);
@@ -80,16 +101,25 @@ bool keepOnly(ReadResult& read, const std::string& set, std::vector<Problem>& fi
     return true;
 }
 
-std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options) {
+std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, const PlotOptions& options,
+                  std::size_t dataSets) {
+    ShapePlotOptions shape;
+    shape.logarithmic = options.logarithmic;
+    shape.labels = options.labels == "all" ? LabelMode::all : options.labels == "none" ? LabelMode::none : LabelMode::automatic;
+    shape.group = options.group == "set" ? Grouping::set : Grouping::file;
+    shape.files = options.files;
+    shape.dataSets = dataSets;
+    StereonetOptions stereonet;
+    stereonet.grid = options.grid;
     switch (diagram) {
-        case Diagram::stereonet: return stereonetSvg(results.front(), {options.grid});
-        case Diagram::flinn: return flinnSvg(results, {options.logarithmic});
-        case Diagram::nadai: return nadaiSvg(results);
+        case Diagram::stereonet: return stereonetSvg(results.front(), stereonet);
+        case Diagram::flinn: return flinnSvg(results, shape);
+        case Diagram::nadai: return nadaiSvg(results, shape);
     }
     return {};
 }
 
-std::string inFormat(PlotFormat format, std::string svg, double dotsPerInch) {
+std::string inFormat(PlotFormat format, std::string svg, int dotsPerInch) {
     switch (format) {
         case PlotFormat::svg: return svg;
         case PlotFormat::png: return renderPng(svg, dotsPerInch);
@@ -131,36 +161,41 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         print({problemMessage(p)});
         fileFailed = fileFailed || p.severity == Severity::error;
     }
+    const std::size_t dataSets = dataSetCount(reads);
     std::atomic<std::size_t> done{0};
-    const std::vector<FileResults> files = analyseFiles(std::move(reads), options.errors.chosen, pool, done);
+    const std::vector<FileResults> files =
+        analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
     const FitReport checked = fitMessages(files);
     print(checked.messages);
+    // A plot shows every data set that gave an ellipsoid; the messages and
+    // the exit status tell of the others.
     std::vector<DataSetResult> results;
     for (const FileResults& file : files) {
-        results.insert(results.end(), file.results.begin(), file.results.end());
+        std::copy_if(file.results.begin(), file.results.end(), std::back_inserter(results),
+                     [](const DataSetResult& r) { return r.status == Status::analysed; });
     }
-    // A plot shows all that was asked for, or is not made.
-    if (checked.exitStatus != exitSuccess || results.empty()) {
+    if (results.empty()) {
         fmt::print(stderr, "strain: no plot was made\n");
         return exitBadInput;
     }
-    const std::string bytes = inFormat(*format, drawn(diagram, results, options), options.dotsPerInch);
+    const std::string bytes = inFormat(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
     if (!output.commit(bytes)) return exitWriteFailed;
-    return fileFailed ? exitBadInput : exitSuccess;
+    return fileFailed || checked.exitStatus != exitSuccess ? exitBadInput : exitSuccess;
 }
 
 CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
     auto* command = plot.add_subcommand(name, description);
     auto options = std::make_shared<PlotOptions>();
     addFileOptions(*command, options->files, options->input);
+    addFitOptions(*command, options->settings);
     addErrorOptions(*command, options->errors);
     command
         ->add_option("-o,--output", options->output,
                      "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
         ->option_text("OUT");
-    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch")
-        ->check(decimalRange(10.0, 1200.0))
-        ->option_text("N  (default 150)");
+    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch, 10 to 1200")
+        ->check(wholeNumberRange(10, 1200))
+        ->option_text("N  (default 300)");
     if (diagram == Diagram::stereonet) {
         command->get_option("FILE")
             ->expected(1)
@@ -170,6 +205,15 @@ CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, con
                                                   "number from 1")
             ->option_text("K  (default 1)");
         command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
+    } else {
+        command->add_option("--labels", options->labels,
+                            "Label each point with its data set: auto (where a label covers nothing; the legend counts "
+                            "those left out), all, or none")
+            ->check(CLI::IsMember({"auto", "all", "none"}))
+            ->option_text("auto|all|none  (default auto)");
+        command->add_option("--group", options->group, "A colour and marker for each file, or for each data set")
+            ->check(CLI::IsMember({"file", "set"}))
+            ->option_text("file|set  (default file)");
     }
     if (diagram == Diagram::flinn) {
         command->add_flag("--log", options->logarithmic, "Logarithmic axes");

@@ -45,20 +45,6 @@ std::vector<Section> drawnSections(std::span<const Section> sections, const Mont
     return drawn;
 }
 
-// The central interval of a shape value over the samples that define it:
-// as many values left out below it as above it, together at most the
-// fraction 1 - confidence.
-std::optional<Interval> centralInterval(std::vector<double>& values, double confidence) {
-    std::erase_if(values, [](double v) { return !std::isfinite(v); });
-    if (values.empty()) {
-        return std::nullopt;
-    }
-    std::sort(values.begin(), values.end());
-    const double n = static_cast<double>(values.size());
-    const auto out = static_cast<std::size_t>(std::floor((1.0 - confidence) / 2.0 * n + roundingMargin * n));
-    return Interval{values[out], values[values.size() - 1 - out]};
-}
-
 }  // namespace
 
 MonteCarloSample fitSample(std::span<const Section> sections, const MonteCarloOptions& options,
@@ -77,6 +63,17 @@ MonteCarloSample fitSample(std::span<const Section> sections, const MonteCarloOp
     }
     result.shape = shapeOf(axes[0].length, axes[1].length, axes[2].length);
     return result;
+}
+
+std::optional<Interval> centralInterval(std::vector<double>& values, double confidence) {
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    std::sort(values.begin(), values.end());
+    const double n = static_cast<double>(values.size());
+    const auto out = static_cast<std::size_t>(std::floor((1.0 - confidence) / 2.0 * n + roundingMargin * n));
+    return Interval{values[out], values[values.size() - 1 - out]};
 }
 
 double quantile(std::vector<double>& values, double p) {
@@ -167,7 +164,7 @@ ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
 std::vector<CLI::Option*> MonteCarloMethod::addOptions(CLI::App& command) {
     return {
         command.add_option("--samples", options_.samples, "Monte Carlo: number of samples")
-            ->check(CLI::Range(std::size_t{1}, maxSamples).description(""))
+            ->check(wholeNumberRange(1, maxSamples))
             ->option_text("N  (default 1000)"),
         command.add_option("--seed", options_.seed, "Monte Carlo: seed of the draws")
             ->check(seedValidator())

@@ -50,6 +50,12 @@ struct MonteCarloSample {
 // not a number.
 [[nodiscard]] double quantile(std::vector<double>& values, double p);
 
+// The central interval of `values` (values not finite left out; sorted in
+// place) that holds the fraction `confidence`: as many values left out
+// below it as above it, floor((1 - confidence) / 2 * n) each, together at
+// most the fraction 1 - confidence. None when no value is finite.
+[[nodiscard]] std::optional<Interval> centralInterval(std::vector<double>& values, double confidence);
+
 // Monte Carlo confidence: the fraction `confidence` of the samples lies
 // within each cone (half-angle in degrees around the fitted axis) and
 // within each central interval.

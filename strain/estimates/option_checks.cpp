@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace strain {
@@ -22,13 +24,55 @@ CLI::Validator seedValidator() {
         "");
 }
 
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// [+-] digits [. digits] [e [+-] digits], with digits before or after the
+// point.
+bool plainDecimal(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    const std::size_t exponent = text.find_first_of("eE");
+    std::string_view mantissa = text.substr(0, exponent);
+    if (exponent != std::string_view::npos) {
+        std::string_view power = text.substr(exponent + 1);
+        if (!power.empty() && (power[0] == '+' || power[0] == '-')) power.remove_prefix(1);
+        if (!allDigits(power)) return false;
+    }
+    const std::size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) return allDigits(mantissa);
+    const std::string_view whole = mantissa.substr(0, point);
+    const std::string_view fraction = mantissa.substr(point + 1);
+    return (whole.empty() || allDigits(whole)) && (fraction.empty() || allDigits(fraction)) &&
+           !(whole.empty() && fraction.empty());
+}
+
+}  // namespace
+
 CLI::Validator decimalRange(double low, double high) {
     return CLI::Validator(
         [low, high](const std::string& text) {
             double value = 0.0;
-            return CLI::detail::lexical_cast(text, value) && value >= low && value <= high
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            return plainDecimal(text) && error == std::errc{} && stop == end && value >= low && value <= high
                        ? std::string()
                        : fmt::format("{} is not a number from {:g} to {:g}", text, low, high);
+        },
+        "");
+}
+
+CLI::Validator wholeNumberRange(std::uint64_t low, std::uint64_t high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            return allDigits(text) && error == std::errc{} && stop == end && value >= low && value <= high
+                       ? std::string()
+                       : fmt::format("{} is not a whole number from {} to {}", text, low, high);
         },
         "");
 }

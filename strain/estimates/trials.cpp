@@ -38,28 +38,36 @@ void widen(Spread& spread, double difference) {
 // The smallest turn from one azimuth to another, in [-180, 180).
 double azimuthTurn(double difference) { return core::wrap360(difference + 180.0) - 180.0; }
 
+// The values of a fit's axes as strain fit reports them.
+struct AxisValues {
+    std::array<PrincipalAxis, 3> axes{};
+    PlaneAttitude plane;
+    double rake = 0.0;
+
+    explicit AxisValues(const std::array<PrincipalAxis, 3>& a)
+        : axes(a), plane(planeAttitude(a[2].cosines)), rake(rakeInPlane(a[0].cosines, plane.dip, plane.dipDirection)) {}
+};
+
 // What the trials of one worker have shown: the largest angle of each
 // trial axis from the fitted one, the range of each shape value, and how
-// far each of the fit's values rose and fell.
+// far each of the fitted values rose and fell.
 struct TrialSpread {
     std::array<double, 3> largestAxisAngle{};
     ShapeIntervals shapeRanges;
     ValueSpreads spreads;
 
-    void add(const std::array<PrincipalAxis, 3>& trial, const DataSetResult& fit) {
+    void add(const std::array<PrincipalAxis, 3>& trialAxes, const AxisValues& fitted) {
+        const AxisValues trial(trialAxes);
         for (std::size_t k = 0; k < 3; ++k) {
-            const double angle = angleBetweenLines(trial[k].cosines, fit.axes[k].cosines);
+            const double angle = angleBetweenLines(trial.axes[k].cosines, fitted.axes[k].cosines);
             if (std::isfinite(angle)) largestAxisAngle[k] = std::max(largestAxisAngle[k], angle);
-            widen(spreads.lengths[k], trial[k].length - fit.axes[k].length);
+            widen(spreads.lengths[k], trial.axes[k].length - fitted.axes[k].length);
         }
-        // The trial's values in the frame the fit reports them in.
-        const PlaneAttitude plane = planeAttitude(trial[2].cosines);
-        const PlaneAttitude& fitted = fit.principalPlane;
-        widen(spreads.strike, azimuthTurn(plane.strike - fitted.strike));
-        widen(spreads.dipDirection, azimuthTurn(plane.dipDirection - fitted.dipDirection));
-        widen(spreads.dip, plane.dip - fitted.dip);
-        widen(spreads.rake, core::axialDifference(rakeInPlane(trial[0].cosines, plane.dip, plane.dipDirection) - fit.rake));
-        const Shape shape = shapeOf(trial[0].length, trial[1].length, trial[2].length);
+        widen(spreads.strike, azimuthTurn(trial.plane.strike - fitted.plane.strike));
+        widen(spreads.dipDirection, azimuthTurn(trial.plane.dipDirection - fitted.plane.dipDirection));
+        widen(spreads.dip, trial.plane.dip - fitted.plane.dip);
+        widen(spreads.rake, core::axialDifference(trial.rake - fitted.rake));
+        const Shape shape = shapeOf(trialAxes[0].length, trialAxes[1].length, trialAxes[2].length);
         include(shapeRanges.rxy, shape.rxy);
         include(shapeRanges.ryz, shape.ryz);
         include(shapeRanges.flinnK, shape.flinnK);
@@ -94,8 +102,12 @@ struct TrialSpread {
 TrialErrors trialErrors(const DataSetResult& fit, core::WorkPool& pool) {
     std::vector<TrialSpread> spread(pool.size());
     TrialErrors errors;
+    // The trials move sectfit's fit: their axes are compared with its axes,
+    // whichever fit the report's values come from.
+    // The spreads are of sectfit's fit too, in the frame strain fit reports.
+    const AxisValues fitted(strainAxes(fit.legacy.relativeLengths, fit.legacy.directionCosines));
     errors.sectfit = sectfitTrials(fit.input.sections, pool, [&](std::size_t worker, const TrialAxes& trial) {
-        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fit);
+        spread[worker].add(strainAxes(trial.relativeLengths, trial.directionCosines), fitted);
     });
     for (std::size_t w = 1; w < spread.size(); ++w) spread[0].merge(spread[w]);
     errors.largestAxisAngle = spread[0].largestAxisAngle;
@@ -133,7 +145,7 @@ Estimate TrialsMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) 
         throw std::length_error(fmt::format("{}:{}: data set {} has {} sections: the trials take at most {}", in.file,
                                             in.line, in.set, in.sections.size(), mostTrialSections()));
     }
-    if (fit.status != Status::analysed) {
+    if (fit.status != Status::analysed || !isEllipsoid(quadricOf(fit.tensor), fit.legacy.directionCosines)) {
         return {std::nullopt, sectfitTrials(fit.input.sections, pool, [](std::size_t, const TrialAxes&) {})};
     }
     const TrialErrors errors = trialErrors(fit, pool);

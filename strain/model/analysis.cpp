@@ -9,6 +9,7 @@
 #include "core/angles.hpp"
 #include "strain/model/core_fit.hpp"
 #include "strain/model/input.hpp"
+#include "strain/model/likelihood_fit.hpp"
 
 namespace strain {
 
@@ -16,11 +17,6 @@ namespace {
 
 bool allFinite(const auto& values) {
     return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
-}
-
-std::optional<double> divided(double residual, double error) {
-    if (error > 0.0) return residual / error;
-    return std::nullopt;
 }
 
 std::string notAnalysedReason(const InputDataSet& set) {
@@ -148,12 +144,49 @@ Shape shapeOf(double x, double y, double z) {
     return s;
 }
 
-DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path) {
+Matrix3x3 reportedQuadric(const DataSetResult& result) {
+    const Vector3 lengths{result.axes[0].length, result.axes[1].length, result.axes[2].length};
+    return ellipsoidMatrix(lengths, {result.axes[0].cosines, result.axes[1].cosines, result.axes[2].cosines});
+}
+
+Misfit misfitOf(std::span<const Section> sections, const Matrix3x3& quadric, const DefaultErrors& defaults) {
+    const LikelihoodProblem problem(sections, defaults);
+    Misfit misfit;
+    misfit.errorsStated = problem.errorsStated();
+    double chiSquare = 0.0;
+    for (int i = 0; i < problem.size(); ++i) {
+        const Section& s = sections[static_cast<std::size_t>(i)];
+        const SectionPrediction p = predictSection(problem, quadric, i);
+        SectionMisfit m;
+        m.predictedRatio = p.ratio;
+        m.predictedRake = p.rake;
+        m.ratioResidual = s.eRatio - p.ratio;
+        m.rakeResidual = core::axialDifference(s.rake - p.rake);
+        if (problem.errorsStated(i)) {
+            m.ratioNormalised = p.ratioPart;
+            m.rakeNormalised = p.rakePart;
+        }
+        if (misfit.errorsStated) {
+            m.flagged = std::fabs(p.ratioPart) > flagLimit || std::fabs(p.rakePart) > flagLimit;
+        }
+        chiSquare += p.ratioPart * p.ratioPart + p.rakePart * p.rakePart;
+        misfit.sections.push_back(m);
+    }
+    if (misfit.errorsStated && std::isfinite(chiSquare)) {
+        misfit.chiSquare = chiSquare;
+        misfit.pValue = chiSquarePValue(chiSquare, problem.degreesOfFreedom());
+    }
+    return misfit;
+}
+
+DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& settings, FitPath path) {
     DataSetResult result;
     result.input = dataSet;
     for (const Problem& p : dataSet.problems) {
         if (p.severity == Severity::warning) result.warnings.push_back(p);
     }
+    result.fit.method = settings.method;
+    result.fit.defaults = settings.defaults;
     result.reason = notAnalysedReason(dataSet);
     if (!result.reason.empty()) {
         result.status = Status::notAnalysed;
@@ -186,44 +219,43 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path) {
     result.fit.rmsEquationResidual = std::sqrt(squares / static_cast<double>(residuals.size()));
     result.fit.degreesOfFreedom = 2 * static_cast<int>(sections.size()) - 5;
 
-    const Matrix3x3 q = quadricOf(fitted.tensor);
-    const LegacyValues& legacy = result.legacy;
-    const bool finiteAxes = allFinite(legacy.relativeLengths) &&
-                            std::all_of(legacy.directionCosines.begin(), legacy.directionCosines.end(),
-                                        [](const Vector3& v) { return allFinite(v); });
-    if (!finiteAxes || !isEllipsoid(q, legacy.directionCosines)) {
-        result.status = Status::notEllipsoid;
-        result.reason = "the fitted quadric is not positive definite";
-        return result;
+    if (settings.method == FitMethod::maximumLikelihood) {
+        const LikelihoodProblem problem(sections, settings.defaults);
+        const LikelihoodFit fit = fitLikelihood(problem);
+        result.fit.iterations = fit.iterations;
+        if (fit.status != FitStatus::converged) {
+            result.status = Status::notConverged;
+            result.reason = fmt::format("{} ({} iterations)", fit.reason, fit.iterations);
+            return result;
+        }
+        const Stretches stretches = principalStretches(fit.logStretch);
+        result.axes = strainAxes(stretches.lengths, stretches.axes);
+    } else {
+        const Matrix3x3 q = quadricOf(fitted.tensor);
+        const LegacyValues& legacy = result.legacy;
+        const bool finiteAxes = allFinite(legacy.relativeLengths) &&
+                                std::all_of(legacy.directionCosines.begin(), legacy.directionCosines.end(),
+                                            [](const Vector3& v) { return allFinite(v); });
+        if (!finiteAxes || !isEllipsoid(q, legacy.directionCosines)) {
+            result.status = Status::notEllipsoid;
+            result.reason = "the fitted quadric is not positive definite";
+            return result;
+        }
+        result.axes = strainAxes(legacy.relativeLengths, legacy.directionCosines);
     }
     result.status = Status::analysed;
-
-    result.axes = strainAxes(legacy.relativeLengths, legacy.directionCosines);
     result.principalPlane = planeAttitude(result.axes[2].cosines);
     result.rake = rakeInPlane(result.axes[0].cosines, result.principalPlane.dip, result.principalPlane.dipDirection);
     result.shape = shapeOf(result.axes[0].length, result.axes[1].length, result.axes[2].length);
 
-    double chiSquare = 0.0;
-    bool anyDivided = false;
-    for (const Section& s : sections) {
-        const CentralSection predicted = centralSection(q, s.dip, s.dipDirection);
-        SectionMisfit m;
-        m.predictedRatio = predicted.ratio;
-        m.predictedRake = predicted.rake;
-        m.ratioResidual = s.eRatio - predicted.ratio;
-        m.rakeResidual = core::axialDifference(s.rake - predicted.rake);
-        m.ratioNormalised = divided(m.ratioResidual, s.ratioError);
-        m.rakeNormalised = divided(m.rakeResidual, s.rakeError);
-        for (const std::optional<double>& d : {m.ratioNormalised, m.rakeNormalised}) {
-            if (d) {
-                chiSquare += *d * *d;
-                anyDivided = true;
-                m.flagged = m.flagged || std::fabs(*d) > flagLimit;
-            }
-        }
-        result.misfit.push_back(m);
-    }
-    if (anyDivided) result.fit.chiSquare = chiSquare;
+    // sectfit's own quadric for its fit, so that its predicted sections are
+    // those it has always had.
+    const Matrix3x3 q = settings.method == FitMethod::legacy ? quadricOf(fitted.tensor) : reportedQuadric(result);
+    Misfit misfit = misfitOf(sections, q, settings.defaults);
+    result.misfit = std::move(misfit.sections);
+    result.fit.errorsStated = misfit.errorsStated;
+    result.fit.chiSquare = misfit.chiSquare;
+    result.fit.pValue = misfit.pValue;
     return result;
 }
 

@@ -1,13 +1,15 @@
-// The analysis of one data set: sectfit's fit, through the same core and
-// with the same doubles, and what geologists read from it today: the
-// principal stretches X >= Y >= Z at constant volume with their attitudes,
-// the principal plane and the rake of X within it, the shape, and the
-// misfit of every section. The error methods (strain/estimates/) add their
-// estimates to the result.
+// The analysis of one data set: the maximum-likelihood fit or sectfit's fit
+// (through the same core and with the same doubles), sectfit's values in
+// either case, and what geologists read from the fit: the principal
+// stretches X >= Y >= Z at constant volume with their attitudes, the
+// principal plane and the rake of X within it, the shape, and the misfit of
+// every section with chi-square and its probability. The error methods
+// (strain/estimates/) add their estimates to the result.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,14 +24,37 @@ struct ReadResult;
 // A divided residual above this flags its section.
 inline constexpr double flagLimit = 3.0;
 
+// How a data set is fitted.
+struct FitSettings {
+    FitMethod method = FitMethod::maximumLikelihood;
+    DefaultErrors defaults;
+};
+
 // Analyses one data set of any number of sections, with sectfit's doubles
 // where it has 20 or fewer. A data set with a read error, fewer than 3
-// sections, or a ratio of 0 is not analysed; one whose sections do not
-// determine an ellipsoid (the errors of geometryProblems) is
-// underdetermined; `reason` says why. The result's warnings are the data
-// set's own, from its reader and from geometryProblems. `path` chooses how
-// the fit is computed (the same doubles either way).
-[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, FitPath path = FitPath::banded);
+// sections, or a ratio of 0, or planes that do not determine sectfit's fit
+// is not analysed; one whose sections do not determine an ellipsoid (the
+// errors of geometryProblems) is underdetermined; `reason` says why. The
+// result's warnings are the data set's own, from its reader and from
+// geometryProblems. `path` chooses how sectfit's fit is computed (the same
+// doubles either way).
+[[nodiscard]] DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& settings = {},
+                                           FitPath path = FitPath::banded);
+
+// The ellipsoid x'Qx = 1 of an analysed result's axes at constant volume.
+[[nodiscard]] Matrix3x3 reportedQuadric(const DataSetResult& result);
+
+// The misfit of every section to the ellipsoid x'Qx = 1 (Q positive
+// definite, any scale) and, when every section states its errors,
+// chi-square (2N - 5 degrees of freedom) with its probability.
+struct Misfit {
+    std::vector<SectionMisfit> sections;
+    bool errorsStated = false;
+    std::optional<double> chiSquare;
+    std::optional<double> pValue;
+};
+[[nodiscard]] Misfit misfitOf(std::span<const Section> sections, const Matrix3x3& quadric,
+                              const DefaultErrors& defaults);
 
 // The results of one file as the reports list them, in its order: each
 // data set's result with the warnings of the file as a whole added to its

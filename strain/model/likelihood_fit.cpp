@@ -17,10 +17,11 @@ namespace {
 
 constexpr double degree = core::radiansPerDegree;
 
-// A stretch beyond exp(10) (axial ratios of e^20 between axes) is no rock's:
-// the sections leave the ellipsoid undetermined along some direction and the
-// fit runs away along it.
-constexpr double largestLogStretch = 10.0;
+// A stretch beyond exp(6) = 403 times the sphere of the same volume (so an
+// axial ratio X/Z beyond e^9 = 8103) is no rock's: the sections are not
+// those of any one ellipsoid, and the fit runs away towards a degenerate
+// one, chi-square falling ever more slowly.
+constexpr double largestLogStretch = 6.0;
 
 using Vector5 = Eigen::Matrix<double, 5, 1>;
 using Matrix5 = Eigen::Matrix<double, 5, 5>;
@@ -405,10 +406,17 @@ double chiSquareAt(const LikelihoodProblem& problem, const Eigen::Matrix3d& logS
 }
 
 SectionPrediction predictSection(const LikelihoodProblem& problem, const Eigen::Matrix3d& logStretch, int i) {
+    return predictSection(problem, quadricOfLogStretch(logStretch), i);
+}
+
+SectionPrediction predictSection(const LikelihoodProblem& problem, const Matrix3x3& quadric, int i) {
     const LikelihoodProblem::Plane& plane = problem.plane(i);
-    const CentralSection central = centralSection(quadricOfLogStretch(logStretch), plane.dip, plane.dipDirection);
-    const SectionParts parts =
-        sectionParts<false>(plane, problem.measured(i), chartAt(quadricMatrix(logStretch)).l);
+    const CentralSection central = centralSection(quadric, plane.dip, plane.dipDirection);
+    Eigen::Matrix3d q;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) q(r, c) = quadric[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    }
+    const SectionParts parts = sectionParts<false>(plane, problem.measured(i), chartAt(0.5 * (q + q.transpose())).l);
     return {central.ratio, central.rake, parts.u, parts.t};
 }
 
@@ -427,6 +435,9 @@ Stretches principalStretches(const Eigen::Matrix3d& logStretch) {
 }
 
 double chiSquarePValue(double chiSquare, int degreesOfFreedom) {
+    if (!std::isfinite(chiSquare) || degreesOfFreedom < 1) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     const boost::math::chi_squared_distribution<double> distribution(degreesOfFreedom);
     return boost::math::cdf(boost::math::complement(distribution, std::max(chiSquare, 0.0)));
 }

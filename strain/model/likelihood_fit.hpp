@@ -46,14 +46,6 @@
 
 namespace strain {
 
-// The standard errors taken for a ratio or a rake whose stated error is 0
-// (or not above 0): the ratio's as a fraction of the ratio, as strain cut
-// --noise states it, the rake's in degrees.
-struct DefaultErrors {
-    double ratioFraction = 0.05;
-    double rakeDegrees = 5.0;
-};
-
 // Five numbers: H11, H22, H12, H13, H23 of the traceless symmetric H.
 using LogStretchParameters = Eigen::Matrix<double, 5, 1>;
 
@@ -164,6 +156,8 @@ struct SectionPrediction {
 };
 [[nodiscard]] SectionPrediction predictSection(const LikelihoodProblem& problem, const Eigen::Matrix3d& logStretch,
                                                int i);
+// The same of any ellipsoid x'Qx = 1 (Q positive definite, any scale).
+[[nodiscard]] SectionPrediction predictSection(const LikelihoodProblem& problem, const Matrix3x3& quadric, int i);
 
 // The principal stretches X >= Y >= Z of H (product 1) and their unit
 // vectors, any sense.
@@ -173,7 +167,8 @@ struct Stretches {
 };
 [[nodiscard]] Stretches principalStretches(const Eigen::Matrix3d& logStretch);
 
-// P(chi-square with `degreesOfFreedom` >= chiSquare); degreesOfFreedom >= 1.
+// P(chi-square with `degreesOfFreedom` >= chiSquare); not a number for a
+// chi-square that is not finite or fewer than 1 degree of freedom.
 [[nodiscard]] double chiSquarePValue(double chiSquare, int degreesOfFreedom);
 
 }  // namespace strain

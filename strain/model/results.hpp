@@ -53,9 +53,28 @@ struct Shape {
     double jelinekP = 0.0;
 };
 
+// How the reported ellipsoid is fitted: the ellipsoid of least chi-square
+// (strain/model/likelihood_fit.hpp), or sectfit's fit.
+enum class FitMethod {
+    maximumLikelihood,
+    legacy,
+};
+
+// The standard errors taken for a ratio or a rake whose stated error is 0
+// (or not above 0): the ratio's as a fraction of the ratio, as strain cut
+// --noise states it, the rake's in degrees.
+struct DefaultErrors {
+    double ratioFraction = 0.05;
+    double rakeDegrees = 5.0;
+};
+
 // The fitted ellipsoid's central section on one section's plane, and the
-// residuals measured - predicted (the rake residual in (-90, 90]); each
-// divided by its stated error where that error is above 0.
+// residuals measured - predicted (the rake residual in (-90, 90]). The
+// difference of the log-shapes ln R (cos 2 rake, sin 2 rake) split along
+// the measured ellipse's axes (the ratio part) and across them (the rake
+// part), each divided by its standard error: given where the section
+// states both its errors. Flagged when either part exceeds 3 in size;
+// empty where a section of the data set states no error.
 struct SectionMisfit {
     double predictedRatio = 0.0;
     double predictedRake = 0.0;
@@ -63,13 +82,18 @@ struct SectionMisfit {
     double rakeResidual = 0.0;
     std::optional<double> ratioNormalised;
     std::optional<double> rakeNormalised;
-    bool flagged = false;  // a divided residual exceeds 3
+    std::optional<bool> flagged;
 };
 
 struct FitQuality {
-    std::optional<double> chiSquare;  // sum of the squared divided residuals
-    int degreesOfFreedom = 0;         // 2N - 5
-    double rmsEquationResidual = 0.0; // of the 2N fit equations
+    FitMethod method = FitMethod::maximumLikelihood;
+    DefaultErrors defaults;              // taken for the errors not stated
+    bool errorsStated = false;           // every section states both its errors
+    std::optional<double> chiSquare;     // sum of the squared divided parts, when errorsStated
+    int degreesOfFreedom = 0;            // 2N - 5
+    std::optional<double> pValue;        // P(chi-square of the degrees of freedom >= chiSquare)
+    std::optional<int> iterations;       // of the maximum-likelihood fit
+    double rmsEquationResidual = 0.0;    // of the 2N equations of sectfit's fit
 };
 
 // sectfit's own values, for comparison with its report.
@@ -97,15 +121,16 @@ struct SectfitErrorRanges {
 enum class Status {
     analysed,         // an ellipsoid, with all values
     notEllipsoid,     // the fitted form is not positive definite: no shape, no misfit
+    notConverged,     // the maximum-likelihood fit did not converge: `reason` says why; no shape, no misfit
     notAnalysed,      // too few sections, a ratio of 0, ...: `reason` says why
     underdetermined,  // fewer than 3 distinct planes, or rank-deficient equations: no fit
     unreadable,       // the record of a file of which no data set could be read: `reason` says why
 };
 
-// Whether a result holds a fit (an ellipsoid or not): its quality, sectfit's
-// values and the tensor.
+// Whether a result holds sectfit's fit (an ellipsoid or not): the fit's
+// quality, sectfit's values and the tensor.
 [[nodiscard]] constexpr bool hasFit(Status status) {
-    return status == Status::analysed || status == Status::notEllipsoid;
+    return status == Status::analysed || status == Status::notEllipsoid || status == Status::notConverged;
 }
 
 struct DataSetResult {

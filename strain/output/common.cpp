@@ -14,6 +14,7 @@ const char* statusName(Status status) {
         case Status::notEllipsoid: return "notEllipsoid";
         case Status::underdetermined: return "underdetermined";
         case Status::unreadable: return "unreadable";
+        case Status::notConverged: return "notConverged";
         case Status::notAnalysed: break;
     }
     return "notAnalysed";
@@ -23,6 +24,7 @@ const char* statusPhrase(Status status) {
     switch (status) {
         case Status::analysed: return "is analysed";
         case Status::notEllipsoid: return "is not an ellipsoid";
+        case Status::notConverged: return "did not converge";
         case Status::underdetermined: return "is underdetermined";
         case Status::unreadable: return "is not read";
         case Status::notAnalysed: break;

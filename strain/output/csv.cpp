@@ -115,6 +115,16 @@ std::vector<Column> fitColumns() {
     columns.push_back({"dof", [](const DataSetResult& r) -> Cell {
                            return hasFit(r.status) ? Cell(std::int64_t{r.fit.degreesOfFreedom}) : Cell();
                        }});
+    columns.push_back({"p_value", [](const DataSetResult& r) -> Cell {
+                           return hasFit(r.status) ? cell(r.fit.pValue) : Cell();
+                       }});
+    columns.push_back({"method", [](const DataSetResult& r) -> Cell {
+                           if (r.status == Status::unreadable) return {};
+                           return std::string(r.fit.method == FitMethod::legacy ? "legacy" : "maximumLikelihood");
+                       }});
+    columns.push_back({"iterations", [](const DataSetResult& r) -> Cell {
+                           return r.fit.iterations ? Cell(std::int64_t{*r.fit.iterations}) : Cell();
+                       }});
     return columns;
 }
 

@@ -89,7 +89,7 @@ json sectionToJson(const Section& s, int line, const SectionMisfit* misfit) {
                        {"rakeResidual", number(misfit->rakeResidual)},
                        {"ratioNormalised", number(misfit->ratioNormalised)},
                        {"rakeNormalised", number(misfit->rakeNormalised)},
-                       {"flagged", misfit->flagged}};
+                       {"flagged", misfit->flagged ? json(*misfit->flagged) : json(nullptr)}};
     }
     return j;
 }
@@ -211,9 +211,16 @@ json toJson(const DataSetResult& r) {
                       {"jelinekP", number(r.shape.jelinekP)}};
     }
     if (hasFit(r.status)) {
-        j["fit"] = {{"chiSquare", number(r.fit.chiSquare)},
-                    {"degreesOfFreedom", r.fit.degreesOfFreedom},
-                    {"rmsEquationResidual", number(r.fit.rmsEquationResidual)}};
+        const FitQuality& f = r.fit;
+        j["fit"] = {{"method", f.method == FitMethod::legacy ? "legacy" : "maximumLikelihood"},
+                    {"iterations", f.iterations ? json(*f.iterations) : json(nullptr)},
+                    {"defaultErrors", f.errorsStated ? json(nullptr)
+                                                     : json{{"ratio", number(f.defaults.ratioFraction)},
+                                                            {"rake", number(f.defaults.rakeDegrees)}}},
+                    {"chiSquare", number(f.chiSquare)},
+                    {"degreesOfFreedom", f.degreesOfFreedom},
+                    {"pValue", number(f.pValue)},
+                    {"rmsEquationResidual", number(f.rmsEquationResidual)}};
         json cosines = json::array();
         for (const Vector3& row : r.legacy.directionCosines) cosines.push_back(numbers(row));
         j["legacy"] = {{"relativeLengths", numbers(r.legacy.relativeLengths)},

@@ -68,6 +68,25 @@ std::string errorLines(const ErrorEstimate& e) {
     return out;
 }
 
+// "  fit: maximum likelihood in 6 iterations; chi-square 12.34 with 15
+// degrees of freedom, p-value 0.721; RMS equation residual of sectfit's
+// fit 0.0012".
+std::string fitLine(const DataSetResult& r) {
+    const FitQuality& f = r.fit;
+    const std::string method = f.method == FitMethod::legacy
+                                   ? std::string("sectfit's (legacy)")
+                                   : fmt::format("maximum likelihood in {} iteration{}", f.iterations.value_or(0),
+                                                 f.iterations.value_or(0) == 1 ? "" : "s");
+    const std::string chiSquare =
+        f.chiSquare ? fixed(*f.chiSquare, 2)
+                    : fmt::format("- (errors not all stated: the defaults ratio {:g} %, rake {:g} degrees taken)",
+                                  100.0 * f.defaults.ratioFraction, f.defaults.rakeDegrees);
+    return fmt::format("  fit: {}; chi-square {} with {} degree{} of freedom{}; RMS equation residual of sectfit's "
+                       "fit {:.2g}\n",
+                       method, chiSquare, f.degreesOfFreedom, f.degreesOfFreedom == 1 ? "" : "s",
+                       f.pValue ? fmt::format(", p-value {}", fixed(*f.pValue, 3)) : "", f.rmsEquationResidual);
+}
+
 }  // namespace
 
 std::string textReport(const DataSetResult& r) {
@@ -84,6 +103,8 @@ std::string textReport(const DataSetResult& r) {
             return out + fmt::format("underdetermined: {}\n{}\n", printable(r.reason), warningLines(r));
         case Status::notEllipsoid:
             return out + fmt::format("not an ellipsoid: {}\n{}\n", printable(r.reason), warningLines(r));
+        case Status::notConverged:
+            return out + fmt::format("not converged: {}\n{}\n", printable(r.reason), warningLines(r));
         case Status::analysed:
         case Status::unreadable:
             break;
@@ -106,19 +127,18 @@ std::string textReport(const DataSetResult& r) {
                        "Jelinek P' {}\n",
                        fixed(r.shape.rxy, 3), fixed(r.shape.ryz, 3), fixed(r.shape.rxz, 3), fixed(r.shape.flinnK, 3),
                        fixed(r.shape.lode, 3), fixed(r.shape.octahedralShearStrain, 3), fixed(r.shape.jelinekP, 3));
-    out += fmt::format("  fit: chi-square {} with {} degree{} of freedom, RMS equation residual {:.2g}\n",
-                       r.fit.chiSquare ? fixed(*r.fit.chiSquare, 2) : "- (no error above 0)", r.fit.degreesOfFreedom,
-                       r.fit.degreesOfFreedom == 1 ? "" : "s", r.fit.rmsEquationResidual);
+    out += fitLine(r);
     out += "  section   ratio  predicted  residual    rake  predicted  residual\n";
+    const auto flagged = [](const SectionMisfit& m) { return m.flagged.value_or(false); };
     for (std::size_t i = 0; i < in.sections.size() && i < r.misfit.size(); ++i) {
         const Section& s = in.sections[i];
         const SectionMisfit& m = r.misfit[i];
         out += fmt::format("  {:>7}{:>8}{:>11}{:>10}{:>8}{:>11}{:>10}{}\n", i + 1, fixed(s.eRatio, 3),
                            fixed(m.predictedRatio, 3), fixed(m.ratioResidual, 3), rake(s.rake),
-                           rake(m.predictedRake), fixed(m.rakeResidual, 1), m.flagged ? "  *" : "");
+                           rake(m.predictedRake), fixed(m.rakeResidual, 1), flagged(m) ? "  *" : "");
     }
-    if (std::any_of(r.misfit.begin(), r.misfit.end(), [](const SectionMisfit& m) { return m.flagged; })) {
-        out += fmt::format("  * a residual more than {} times its stated error\n", flagLimit);
+    if (std::any_of(r.misfit.begin(), r.misfit.end(), flagged)) {
+        out += fmt::format("  * a part of the misfit more than {} times its standard error\n", flagLimit);
     }
     if (r.errors) out += errorLines(*r.errors);
     return out + "\n";

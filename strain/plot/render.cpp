@@ -116,9 +116,19 @@ using Context = std::unique_ptr<cairo_t, ContextRelease>;
 
 constexpr double pointsPerInch = 72.0;
 
+// The library's message, without the line break some of its messages end
+// with.
 [[noreturn]] void fail(std::string_view what, GError* error) {
     const Error owned(error);
-    throw RenderError(std::string(what) + (owned ? std::string(": ") + owned->message : std::string()));
+    std::string message(what);
+    if (owned && owned->message != nullptr) {
+        std::string reason = owned->message;
+        reason.erase(reason.find_last_not_of(" \t\r\n") + 1);
+        if (!reason.empty()) {
+            message += ": " + reason;
+        }
+    }
+    throw RenderError(message);
 }
 
 Handle load(std::string_view svg, double dotsPerInch) {

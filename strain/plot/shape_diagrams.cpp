@@ -3,9 +3,9 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "strain/plot/figure.hpp"
@@ -20,8 +20,12 @@ using svg::Point;
 namespace {
 
 using figure::degree;
+using figure::LabelPlacer;
 constexpr double pointSize = 7.0;
-constexpr double capWidth = 4.0;  // of an error bar's end
+constexpr double capWidth = 4.0;        // of an error bar's end
+constexpr double barWidth = 0.8;
+constexpr double labelHalo = 2.5;
+constexpr double columnWidth = (figure::pageWidth - 24.0) / 2.0;
 
 const ShapeIntervals* intervalsOf(const std::optional<ErrorEstimate>& errors) {
     return errors ? &errors->view.intervals : nullptr;
@@ -36,21 +40,112 @@ std::string errorsNote(std::span<const DataSetResult> results) {
     return "";
 }
 
-std::string labelOf(const DataSetResult& r) {
-    return fmt::format("{}:{}", figure::shownName(r.input.file), r.input.set);
+// The files of the campaign in order: those given, else those of the
+// results in their order.
+std::vector<std::string> campaignFiles(std::span<const DataSetResult> results, const ShapePlotOptions& options) {
+    if (!options.files.empty()) {
+        return options.files;
+    }
+    std::vector<std::string> files;
+    for (const DataSetResult& r : results) {
+        if (std::find(files.begin(), files.end(), r.input.file) == files.end()) {
+            files.push_back(r.input.file);
+        }
+    }
+    return files;
 }
 
-// "data_for.sfd" for one file, "3 files" for more.
-std::string filesNote(std::span<const DataSetResult> results) {
-    std::set<std::string> files;
-    for (const DataSetResult& r : results) {
-        files.insert(r.input.file);
+// The files as a legend names them: without their directories, unless two
+// would then read alike.
+std::vector<std::string> fileNames(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    for (const std::string& f : files) {
+        names.push_back(figure::shownName(f));
     }
-    const std::string sets = fmt::format("{} data set{}", results.size(), results.size() == 1 ? "" : "s");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (std::count(names.begin(), names.end(), names[i]) > 1) {
+            for (std::size_t j = 0; j < names.size(); ++j) {
+                if (names[j] == figure::shownName(files[i])) {
+                    names[j] = files[j];
+                }
+            }
+        }
+    }
+    return names;
+}
+
+// "30 data sets of campaign.sfd", "28 of 30 data sets of 3 files".
+std::string campaignNote(std::span<const DataSetResult> results, const ShapePlotOptions& options) {
+    const std::vector<std::string> files = campaignFiles(results, options);
+    const std::size_t total = std::max(options.dataSets, results.size());
+    const std::string sets = total == results.size()
+                                 ? fmt::format("{} data set{}", total, total == 1 ? "" : "s")
+                                 : fmt::format("{} of {} data set{}", results.size(), total, total == 1 ? "" : "s");
     if (files.size() == 1) {
-        return fmt::format("{} of {}", sets, figure::shownName(*files.begin()));
+        return fmt::format("{} of {}", sets, figure::shownName(files.front()));
     }
     return fmt::format("{} of {} files", sets, files.size());
+}
+
+// A colour and a marker for each group: the seven darker colours of the
+// palette with the four shapes give 28 pairs that differ; then the same
+// open.
+figure::MarkerStyle groupStyle(std::size_t group) {
+    constexpr std::array<std::string_view, 7> colours{figure::colour::blue,        figure::colour::vermillion,
+                                                      figure::colour::bluishGreen, figure::colour::orange,
+                                                      figure::colour::reddishPurple, figure::colour::skyBlue,
+                                                      figure::colour::black};
+    constexpr std::array<figure::MarkerShape, 4> shapes{figure::MarkerShape::circle, figure::MarkerShape::square,
+                                                        figure::MarkerShape::triangle, figure::MarkerShape::diamond};
+    const std::string colour(colours[group % colours.size()]);
+    const bool open = (group / (colours.size() * shapes.size())) % 2 == 1;
+    figure::MarkerStyle style{shapes[group % shapes.size()], pointSize, {}};
+    style.paint = open ? figure::Paint{std::string(figure::colour::white), colour, 1.4}
+                       : figure::Paint{colour, std::string(figure::colour::black), 0.6};
+    return style;
+}
+
+struct Group {
+    std::string name;
+    figure::MarkerStyle style;
+    std::size_t points = 0;
+};
+
+struct Groups {
+    std::vector<Group> groups;
+    std::vector<std::size_t> of;  // the group of each result
+};
+
+Groups groupsOf(std::span<const DataSetResult> results, const ShapePlotOptions& options) {
+    Groups g;
+    const std::vector<std::string> files = campaignFiles(results, options);
+    const std::vector<std::string> names = fileNames(files);
+    const auto fileIndex = [&](const std::string& file) {
+        return static_cast<std::size_t>(std::find(files.begin(), files.end(), file) - files.begin());
+    };
+    if (options.group == Grouping::set) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const std::size_t f = fileIndex(results[i].input.file);
+            const std::string file = f < names.size() ? names[f] : figure::shownName(results[i].input.file);
+            g.groups.push_back({files.size() > 1 ? file + ":" + setName(results[i].input) : setName(results[i].input),
+                                groupStyle(i), 1});
+            g.of.push_back(i);
+        }
+        return g;
+    }
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        g.groups.push_back({names[f], groupStyle(f), 0});
+    }
+    for (const DataSetResult& r : results) {
+        std::size_t f = fileIndex(r.input.file);
+        if (f == files.size()) {
+            g.groups.push_back({figure::shownName(r.input.file), groupStyle(f), 0});
+            ++f;
+        }
+        ++g.groups[f].points;
+        g.of.push_back(f);
+    }
+    return g;
 }
 
 // The data-* attributes of a data set's point: where it comes from and its
@@ -58,9 +153,12 @@ std::string filesNote(std::span<const DataSetResult> results) {
 svg::Attributes shapeAttributes(const DataSetResult& r) {
     svg::Attributes a{{"class", "data-set"},
                       {"data-file", r.input.file},
-                      {"data-set", std::to_string(r.input.set)},
-                      {"data-rxy", exact(r.shape.rxy)},
-                      {"data-ryz", exact(r.shape.ryz)}};
+                      {"data-set", std::to_string(r.input.set)}};
+    if (!r.input.label.empty()) {
+        a.push_back({"data-label", r.input.label});
+    }
+    a.push_back({"data-rxy", exact(r.shape.rxy)});
+    a.push_back({"data-ryz", exact(r.shape.ryz)});
     if (r.shape.flinnK) {
         a.push_back({"data-k", exact(*r.shape.flinnK)});
     }
@@ -88,33 +186,12 @@ double niceStep(double span, int most) {
 // 0.6000000000000001): the steps have at most six decimals.
 double onScale(double value) { return std::round(value * 1e6) / 1e6; }
 
-// A tick's value with as few decimals as show it: "1", "1.5", "1.25".
-std::string tickText(double value) {
-    int decimals = 0;
-    while (decimals < 4 && std::fabs(value * std::pow(10.0, decimals) - std::round(value * std::pow(10.0, decimals))) > 1e-6) {
-        ++decimals;
-    }
-    return figure::rounded(value, decimals);
-}
-
-void errorBar(svg::Document& doc, figure::LabelPlacer& placer, Point from, Point to, bool vertical,
-              svg::Attributes attributes) {
-    placer.addSegment(from, to, 1.5);
-    svg::PathData d;
-    d.moveTo(from);
-    d.lineTo(to);
-    for (const Point& end : {from, to}) {
-        if (vertical) {
-            d.moveTo({end.x - capWidth / 2.0, end.y});
-            d.lineTo({end.x + capWidth / 2.0, end.y});
-        } else {
-            d.moveTo({end.x, end.y - capWidth / 2.0});
-            d.lineTo({end.x, end.y + capWidth / 2.0});
-        }
-    }
-    attributes.push_back({"d", d.str()});
-    doc.element("path", attributes);
-}
+// An error bar as drawn: its path (the bar and a cap across each end) and
+// its values.
+struct Bar {
+    std::string path;
+    svg::Attributes attributes;
+};
 
 svg::Attributes barAttributes(const DataSetResult& r, std::string_view value, const Interval& interval) {
     return {{"class", "error-bar"},
@@ -125,34 +202,150 @@ svg::Attributes barAttributes(const DataSetResult& r, std::string_view value, co
             {"data-high", exact(interval.high)}};
 }
 
-void drawPoints(svg::Document& doc, std::span<const DataSetResult> results, const std::vector<Point>& at) {
-    doc.open("g", {{"id", "data-sets"},
-                   {"fill", std::string(figure::colour::blue)},
-                   {"stroke", std::string(figure::colour::black)},
-                   {"stroke-width", "0.8"}});
+// A straight bar from `from` to `to` with a cap across each end, taken by
+// the placer.
+std::string straightBar(Point from, Point to, LabelPlacer& placer) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const Point across = length > 0.0 ? Point{-(to.y - from.y) / length, (to.x - from.x) / length} : Point{1.0, 0.0};
+    svg::PathData d;
+    d.moveTo(from);
+    d.lineTo(to);
+    placer.addSegment(from, to, barWidth);
+    for (const Point& end : {from, to}) {
+        const Point a{end.x - across.x * capWidth / 2.0, end.y - across.y * capWidth / 2.0};
+        const Point b{end.x + across.x * capWidth / 2.0, end.y + across.y * capWidth / 2.0};
+        d.moveTo(a);
+        d.lineTo(b);
+        placer.addSegment(a, b, barWidth);
+    }
+    return d.str();
+}
+
+// Where each point is, and its label where it has one.
+struct Layout {
+    std::vector<Point> at;
+    std::vector<std::optional<LabelPlacer::Label>> labels;
+    std::size_t leftOut = 0;
+};
+
+// The labels beside their points first, all of them, then those still
+// without a place farther out, with leader lines.
+void placeLabels(std::span<const DataSetResult> results, LabelMode mode, LabelPlacer& placer, Layout& layout) {
+    layout.labels.assign(results.size(), std::nullopt);
+    if (mode == LabelMode::none) {
+        return;
+    }
     for (std::size_t i = 0; i < results.size(); ++i) {
-        figure::marker(doc, {figure::MarkerShape::circle, pointSize}, at[i], shapeAttributes(results[i]));
+        layout.labels[i] = placer.place(layout.at[i], pointSize / 2.0, setName(results[i].input), figure::smallTextSize, false, 0);
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (layout.labels[i]) {
+            continue;
+        }
+        const std::string text = setName(results[i].input);
+        if (mode == LabelMode::all) {
+            layout.labels[i] = placer.placeAnyway(layout.at[i], pointSize / 2.0, text, figure::smallTextSize);
+        } else {
+            layout.labels[i] = placer.place(layout.at[i], pointSize / 2.0, text, figure::smallTextSize);
+            layout.leftOut += !layout.labels[i];
+        }
+    }
+}
+
+void drawBars(svg::Document& doc, const std::vector<Bar>& bars) {
+    doc.open("g", {{"id", "error-bars"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)},
+                   {"stroke-width", number(barWidth, 1)}});
+    for (const Bar& bar : bars) {
+        svg::Attributes a = bar.attributes;
+        a.push_back({"d", bar.path});
+        doc.element("path", a);
     }
     doc.close();
 }
 
-void drawLabels(svg::Document& doc, std::span<const DataSetResult> results, const std::vector<Point>& at,
-                figure::LabelPlacer& placer) {
-    for (const Point& p : at) {
-        placer.addPoint(p, pointSize / 2.0);
-    }
-    figure::openLabelGroup(doc, "data-set-labels", figure::smallTextSize, figure::colour::black, 2.5);
+// The points, in runs of one group each, so that a group's paint is given
+// once.
+void drawPoints(svg::Document& doc, std::span<const DataSetResult> results, const Layout& layout, const Groups& groups) {
+    doc.open("g", {{"id", "data-sets"}});
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const std::string text = labelOf(results[i]);
-        const Point origin = placer.place(at[i], pointSize / 2.0, text, figure::smallTextSize);
+        const Group& group = groups.groups[groups.of[i]];
+        if (i == 0 || groups.of[i] != groups.of[i - 1]) {
+            if (i > 0) {
+                doc.close();
+            }
+            svg::Attributes a{{"class", "group"}, {"data-group", group.name}};
+            const svg::Attributes paint = group.style.paint.attributes();
+            a.insert(a.end(), paint.begin(), paint.end());
+            doc.open("g", a);
+        }
+        figure::marker(doc, group.style, layout.at[i], shapeAttributes(results[i]));
+    }
+    doc.close();
+    doc.close();
+}
+
+void drawLabels(svg::Document& doc, std::span<const DataSetResult> results, const Layout& layout) {
+    doc.open("g", {{"id", "label-leaders"}, {"stroke", std::string(figure::colour::darkGrey)}, {"stroke-width", "0.5"}});
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (layout.labels[i] && layout.labels[i]->leader) {
+            doc.element("line", {{"class", "label-leader"},
+                                 {"data-file", results[i].input.file},
+                                 {"data-set", std::to_string(results[i].input.set)},
+                                 {"x1", number(layout.labels[i]->leaderFrom.x)},
+                                 {"y1", number(layout.labels[i]->leaderFrom.y)},
+                                 {"x2", number(layout.labels[i]->leaderTo.x)},
+                                 {"y2", number(layout.labels[i]->leaderTo.y)}});
+        }
+    }
+    doc.close();
+    figure::openLabelGroup(doc, "data-set-labels", figure::smallTextSize, figure::colour::black, labelHalo);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!layout.labels[i]) {
+            continue;
+        }
         doc.element("text", {{"class", "data-set-label"},
                              {"data-file", results[i].input.file},
                              {"data-set", std::to_string(results[i].input.set)},
-                             {"x", number(origin.x)},
-                             {"y", number(origin.y)}},
-                    text);
+                             {"x", number(layout.labels[i]->origin.x)},
+                             {"y", number(layout.labels[i]->origin.y)}},
+                    setName(results[i].input));
     }
     doc.close();
+}
+
+// The legend below a diagram: the groups, when they tell points apart, and
+// how many labels were left out.
+struct Legend {
+    std::vector<figure::LegendEntry> entries;
+    std::vector<std::string> notes;
+    std::size_t rows = 0;
+    [[nodiscard]] double height() const {
+        return entries.empty() && notes.empty() ? 0.0 : figure::legendHeight(rows + notes.size()) + 6.0;
+    }
+};
+
+Legend legendOf(const Groups& groups, const ShapePlotOptions& options, const Layout& layout) {
+    Legend legend;
+    const auto shown = std::count_if(groups.groups.begin(), groups.groups.end(), [](const Group& g) { return g.points > 0; });
+    if (shown > 1 || options.group == Grouping::set) {
+        for (const Group& g : groups.groups) {
+            if (g.points > 0) {
+                legend.entries.push_back({g.name, g.style});
+            }
+        }
+    }
+    legend.rows = (legend.entries.size() + 1) / 2;
+    if (layout.leftOut > 0) {
+        legend.notes.push_back(fmt::format("{} of {} labels left out for want of room; --labels all draws them",
+                                           layout.leftOut, layout.labels.size()));
+    }
+    return legend;
+}
+
+void drawLegend(svg::Document& doc, const Legend& legend, double top) {
+    if (legend.height() > 0.0) {
+        figure::legend(doc, {12.0, top}, {columnWidth}, legend.rows, legend.entries, legend.notes);
+    }
 }
 
 // --- Flinn -------------------------------------------------------------------
@@ -224,18 +417,78 @@ FlinnScale flinnScale(std::span<const DataSetResult> results, bool logarithmic) 
     return {false, onScale(1.0 + std::ceil((wanted - 1.0) / step - 1e-9) * step)};
 }
 
+// Text that the labels must not cover: a line of it, `anchor` "start",
+// "middle" or "end".
+void textObstacle(LabelPlacer& placer, Point at, std::string_view anchor, std::string_view text, double fontSize) {
+    const double w = figure::textWidth(text, fontSize);
+    const double left = anchor == "end" ? at.x - w : anchor == "middle" ? at.x - w / 2.0 : at.x;
+    placer.addObstacle(figure::textBox({left, at.y}, text, fontSize));
+}
+
+// The middle of a line of text turned by `degrees` whose baseline is
+// centred on `at`.
+Point turnedTextCentre(Point at, double degrees, double fontSize) {
+    const double up = 0.26 * fontSize;
+    return {at.x + up * std::sin(degrees * degree), at.y - up * std::cos(degrees * degree)};
+}
+
 }  // namespace
 
-std::string flinnSvg(std::span<const DataSetResult> results, const FlinnOptions& options) {
+std::string setName(const InputDataSet& input) { return input.label.empty() ? std::to_string(input.set) : input.label; }
+
+std::string flinnSvg(std::span<const DataSetResult> results, const ShapePlotOptions& options) {
     const FlinnScale scale = flinnScale(results, options.logarithmic);
     const auto toPage = [&](double rxy, double ryz) {
         return Point{flinnLeft + flinnSize * scale.fraction(ryz), flinnTop + flinnSize * (1.0 - scale.fraction(rxy))};
     };
     const double bottom = flinnTop + flinnSize;
     const double right = flinnLeft + flinnSize;
-    const double height = bottom + 44.0;
+    const Groups groups = groupsOf(results, options);
+
+    // Where everything goes: the labels inside the frame, clear of the
+    // names of the fields, the line k = 1, the bars and the points.
+    LabelPlacer placer({flinnLeft + 1.0, flinnTop + 1.0, right - 1.0, bottom - 1.0});
+    const Point corner = toPage(1.0, 1.0);
+    const Point end = toPage(scale.top, scale.top);
+    struct FieldLabel {
+        Point at;
+        std::string_view anchor;
+        std::string_view text;
+    };
+    const std::array<FieldLabel, 2> fields{{{{flinnLeft + 6.0, flinnTop + 12.0}, "start", "constrictional, k > 1"},
+                                            {{right - 6.0, bottom - 6.0}, "end", "flattening, k < 1"}}};
+    for (const FieldLabel& f : fields) {
+        textObstacle(placer, f.at, f.anchor, f.text, figure::smallTextSize);
+    }
+    const Point kLabel{end.x - 24.0, end.y + 16.0};
+    placer.addTurnedText(turnedTextCentre(kLabel, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
+    placer.addSegment(corner, end, 1.2);
+
+    std::vector<Bar> bars;
+    for (const DataSetResult& r : results) {
+        if (const ShapeIntervals* iv = intervalsOf(r.errors)) {
+            if (iv->rxy) {
+                bars.push_back({straightBar(toPage(iv->rxy->low, r.shape.ryz), toPage(iv->rxy->high, r.shape.ryz), placer),
+                                barAttributes(r, "rxy", *iv->rxy)});
+            }
+            if (iv->ryz) {
+                bars.push_back({straightBar(toPage(r.shape.rxy, iv->ryz->low), toPage(r.shape.rxy, iv->ryz->high), placer),
+                                barAttributes(r, "ryz", *iv->ryz)});
+            }
+        }
+    }
+    Layout layout;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        layout.at.push_back(toPage(results[i].shape.rxy, results[i].shape.ryz));
+        placer.addMarker(groups.groups[groups.of[i]].style, layout.at.back());
+    }
+    placeLabels(results, options.labels, placer, layout);
+    const Legend legend = legendOf(groups, options, layout);
+    const double legendTop = bottom + 38.0;
+    const double height = legendTop + legend.height() + 4.0;
+
     svg::Document doc = figure::page(height, options.logarithmic ? "Flinn diagram, logarithmic" : "Flinn diagram",
-                                     filesNote(results) + errorsNote(results));
+                                     campaignNote(results, options) + errorsNote(results));
 
     // Frame, ticks and grid.
     doc.open("g", {{"id", "axes"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)}});
@@ -267,10 +520,12 @@ std::string flinnSvg(std::span<const DataSetResult> results, const FlinnOptions&
     doc.close();
     doc.close();
 
+    // One number of decimals for every tick of an axis: 1.0, 1.5, 2.0.
+    const int decimals = figure::decimalsFor(ticks);
     doc.open("g", {{"id", "tick-labels"}, {"fill", std::string(figure::colour::black)}, {"font-size", number(figure::smallTextSize)}});
     for (const double t : ticks) {
         const Point p = toPage(t, t);
-        const std::string text = tickText(t);
+        const std::string text = figure::rounded(t, decimals);
         doc.element("text", {{"class", "tick-label"}, {"data-ryz", exact(t)}, {"x", number(p.x)}, {"y", number(bottom + 13.0)},
                              {"text-anchor", "middle"}},
                     text);
@@ -287,56 +542,31 @@ std::string flinnSvg(std::span<const DataSetResult> results, const FlinnOptions&
     doc.close();
 
     // The line k = 1 and the fields on either side of it.
-    const Point corner = toPage(1.0, 1.0);
-    const Point end = toPage(scale.top, scale.top);
     doc.element("line", {{"id", "k-equals-1"}, {"data-k", "1"}, {"x1", number(corner.x)}, {"y1", number(corner.y)},
                          {"x2", number(end.x)}, {"y2", number(end.y)}, {"stroke", std::string(figure::colour::black)},
                          {"stroke-width", "1.2"}, {"stroke-dasharray", "6 3"}});
-    figure::LabelPlacer placer({flinnLeft, flinnTop, right, bottom});
-    doc.open("g", {{"id", "field-labels"}, {"fill", "#555555"}, {"font-size", number(figure::smallTextSize)}, {"font-style", "italic"}});
-    const auto field = [&](Point at, std::string_view anchor, std::string_view text) {
-        doc.element("text", {{"x", number(at.x)}, {"y", number(at.y)}, {"text-anchor", std::string(anchor)}}, text);
-        const double w = figure::textWidth(text, figure::smallTextSize);
-        const double left = anchor == "end" ? at.x - w : at.x;
-        placer.addObstacle({left, at.y - 7.0, left + w, at.y + 2.0});
-    };
-    field({flinnLeft + 6.0, flinnTop + 12.0}, "start", "constrictional, k > 1");
-    field({right - 6.0, bottom - 6.0}, "end", "flattening, k < 1");
+    doc.open("g", {{"id", "field-labels"}, {"fill", std::string(figure::colour::darkGrey)},
+                   {"font-size", number(figure::smallTextSize)}, {"font-style", "italic"}});
+    for (const FieldLabel& f : fields) {
+        doc.element("text", {{"x", number(f.at.x)}, {"y", number(f.at.y)}, {"text-anchor", std::string(f.anchor)}}, f.text);
+    }
     doc.element("text", {{"id", "k-equals-1-label"},
-                         {"transform", fmt::format("translate({},{}) rotate(-45)", number(end.x - 24.0), number(end.y + 16.0))},
+                         {"font-size", number(figure::textSize)},
+                         {"transform", fmt::format("translate({},{}) rotate(-45)", number(kLabel.x), number(kLabel.y))},
                          {"text-anchor", "middle"}},
                 "k = 1");
-    placer.addObstacle({end.x - 40.0, end.y, end.x - 8.0, end.y + 30.0});
-    placer.addSegment(corner, end, 1.5);
     doc.close();
 
-    std::vector<Point> at;
-    for (const DataSetResult& r : results) {
-        at.push_back(toPage(r.shape.rxy, r.shape.ryz));
-    }
-    doc.open("g", {{"id", "error-bars"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "0.8"}});
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const DataSetResult& r = results[i];
-        if (const ShapeIntervals* iv = intervalsOf(r.errors)) {
-            if (iv->rxy) {
-                errorBar(doc, placer, toPage(iv->rxy->low, r.shape.ryz), toPage(iv->rxy->high, r.shape.ryz), true,
-                         barAttributes(r, "rxy", *iv->rxy));
-            }
-            if (iv->ryz) {
-                errorBar(doc, placer, toPage(r.shape.rxy, iv->ryz->low), toPage(r.shape.rxy, iv->ryz->high), false,
-                         barAttributes(r, "ryz", *iv->ryz));
-            }
-        }
-    }
-    doc.close();
-    drawPoints(doc, results, at);
-    drawLabels(doc, results, at, placer);
+    drawBars(doc, bars);
+    drawPoints(doc, results, layout, groups);
+    drawLabels(doc, results, layout);
+    drawLegend(doc, legend, legendTop);
     return doc.finish();
 }
 
 // --- Hsu-Nadai -----------------------------------------------------------------
 
-std::string nadaiSvg(std::span<const DataSetResult> results) {
+std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOptions& options) {
     constexpr double sector = 30.0;  // degrees on either side of plane strain
     constexpr double radius = 250.0;
     const Point apex{figure::pageWidth / 2.0, 48.0 + radius};
@@ -353,12 +583,112 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
     const double step = niceStep(wanted, 5);
     const double esTop = onScale(std::ceil(wanted / step - 1e-9) * step);
     const double scale = radius / esTop;
+    // The Lode parameter turns a point by 30 degrees times itself from the
+    // line of plane strain.
     const auto toPage = [&](double es, double lode) {
         const double a = sector * lode * degree;
         return Point{apex.x + es * scale * std::sin(a), apex.y - es * scale * std::cos(a)};
     };
-    const double height = apex.y + 22.0;
-    svg::Document doc = figure::page(height, "Hsu-Nadai diagram", filesNote(results) + errorsNote(results));
+    const auto arcPoints = [&](double es, double lodeFrom, double lodeTo) {
+        std::vector<Point> points;
+        const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(lodeTo - lodeFrom) * 16.0)));
+        for (int k = 0; k <= steps; ++k) {
+            points.push_back(toPage(es, lodeFrom + (lodeTo - lodeFrom) * k / steps));
+        }
+        return points;
+    };
+    const auto arc = [&](double es, double lodeFrom, double lodeTo) {
+        const Point from = toPage(es, lodeFrom);
+        const Point to = toPage(es, lodeTo);
+        return fmt::format("M{},{} A{},{} 0 0 {} {},{}", number(from.x), number(from.y), number(es * scale),
+                           number(es * scale), lodeTo >= lodeFrom ? 1 : 0, number(to.x), number(to.y));
+    };
+    const Groups groups = groupsOf(results, options);
+    std::vector<double> arcs;
+    for (int i = 1; i * step < esTop * (1.0 - 1e-9); ++i) {
+        arcs.push_back(onScale(i * step));
+    }
+    std::vector<double> labelled = arcs;
+    labelled.push_back(esTop);
+    const int decimals = figure::decimalsFor(labelled);
+
+    // Where everything goes: the labels anywhere below the title, clear of
+    // the sector's edges and their names, the values of the arcs, the bars
+    // and the points.
+    constexpr double outside = 15.0;  // from an edge to the baseline of its name
+    const double c = std::cos(sector * degree);
+    const double s = std::sin(sector * degree);
+    const Point leftEdge = toPage(0.6 * esTop, -1.0);
+    const Point rightEdge = toPage(0.6 * esTop, 1.0);
+    const Point constrictionalAt{leftEdge.x - outside * c, leftEdge.y + outside * s};
+    const Point flatteningAt{rightEdge.x + outside * c, rightEdge.y + outside * s};
+    const Point top = toPage(esTop, 0.0);
+    const std::string constrictionalText = "constrictional, \u03bd = \u22121";
+    const std::string flatteningText = "flattening, \u03bd = +1";
+    const std::string planeStrainText = "plane strain, \u03bd = 0";
+    const double labelBottom = apex.y + 16.0;
+    LabelPlacer placer({2.0, 34.0, figure::pageWidth - 2.0, labelBottom});
+    placer.addTurnedText(turnedTextCentre(constrictionalAt, 60.0, figure::smallTextSize), constrictionalText,
+                         figure::smallTextSize, 60.0);
+    placer.addTurnedText(turnedTextCentre(flatteningAt, -60.0, figure::smallTextSize), flatteningText,
+                         figure::smallTextSize, -60.0);
+    textObstacle(placer, {top.x, top.y - 5.0}, "middle", planeStrainText, figure::smallTextSize);
+    placer.addSegment(apex, toPage(esTop, -1.0), 1.2);
+    placer.addSegment(apex, toPage(esTop, 0.0), 1.2);
+    placer.addSegment(apex, toPage(esTop, 1.0), 1.2);
+    placer.addPolyline(arcPoints(esTop, -1.0, 1.0), 1.2);
+    struct EsLabel {
+        double es;
+        std::string text;
+        Point at;
+    };
+    std::vector<EsLabel> esLabels;
+    for (const double es : labelled) {
+        const Point p = toPage(es, 1.0);
+        const std::string text = (es == esTop ? "\u03b5s = " : "") + figure::rounded(es, decimals);
+        esLabels.push_back({es, text, {p.x - 4.0, p.y + 9.0}});
+        textObstacle(placer, esLabels.back().at, "end", text, figure::smallTextSize);
+    }
+
+    std::vector<Bar> bars;
+    for (const DataSetResult& r : results) {
+        const ShapeIntervals* iv = intervalsOf(r.errors);
+        if (iv == nullptr) {
+            continue;
+        }
+        const double lode = r.shape.lode.value_or(0.0);
+        if (iv->octahedralShearStrain) {
+            const Interval& es = *iv->octahedralShearStrain;
+            bars.push_back({straightBar(toPage(es.low, lode), toPage(es.high, lode), placer), barAttributes(r, "es", es)});
+        }
+        if (iv->lode && r.shape.octahedralShearStrain > 0.0) {
+            const Interval& nu = *iv->lode;
+            const double from = std::clamp(nu.low, -1.0, 1.0);
+            const double to = std::clamp(nu.high, -1.0, 1.0);
+            const double es = r.shape.octahedralShearStrain;
+            std::string path = arc(es, from, to);
+            placer.addPolyline(arcPoints(es, from, to), barWidth);
+            // Caps along the radius.
+            for (const double end : {from, to}) {
+                const Point inner = toPage(es - capWidth / 2.0 / scale, end);
+                const Point outer = toPage(es + capWidth / 2.0 / scale, end);
+                path += fmt::format(" M{},{} L{},{}", number(inner.x), number(inner.y), number(outer.x), number(outer.y));
+                placer.addSegment(inner, outer, barWidth);
+            }
+            bars.push_back({path, barAttributes(r, "lode", nu)});
+        }
+    }
+    Layout layout;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        layout.at.push_back(toPage(results[i].shape.octahedralShearStrain, results[i].shape.lode.value_or(0.0)));
+        placer.addMarker(groups.groups[groups.of[i]].style, layout.at.back());
+    }
+    placeLabels(results, options.labels, placer, layout);
+    const Legend legend = legendOf(groups, options, layout);
+    const double legendTop = labelBottom + 4.0;
+    const double height = legendTop + legend.height() + 2.0;
+
+    svg::Document doc = figure::page(height, "Hsu-Nadai diagram", campaignNote(results, options) + errorsNote(results));
 
     doc.open("g", {{"id", "axes"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)}});
     doc.open("g", {{"id", "grid"}, {"stroke", std::string(figure::colour::lightGrey)}, {"stroke-width", "0.8"}});
@@ -367,16 +697,6 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
         doc.element("line", {{"class", "lode-line"}, {"data-lode", exact(lode)}, {"x1", number(apex.x)}, {"y1", number(apex.y)},
                              {"x2", number(p.x)}, {"y2", number(p.y)}});
     }
-    std::vector<double> arcs;
-    for (int i = 1; i * step < esTop * (1.0 - 1e-9); ++i) {
-        arcs.push_back(onScale(i * step));
-    }
-    const auto arc = [&](double es, double lodeFrom, double lodeTo) {
-        const Point from = toPage(es, lodeFrom);
-        const Point to = toPage(es, lodeTo);
-        return fmt::format("M{},{} A{},{} 0 0 1 {},{}", number(from.x), number(from.y), number(es * scale),
-                           number(es * scale), number(to.x), number(to.y));
-    };
     for (const double es : arcs) {
         doc.element("path", {{"class", "es-arc"}, {"data-es", exact(es)}, {"d", arc(es, -1.0, 1.0)}});
     }
@@ -391,83 +711,31 @@ std::string nadaiSvg(std::span<const DataSetResult> results) {
     doc.close();
     doc.close();
 
-    figure::LabelPlacer placer({0.0, 34.0, figure::pageWidth, height});
+    // The names of the ends along the edges, outside, the middle above the
+    // sector, and the octahedral shear strain of each arc inside the
+    // flattening edge.
     doc.open("g", {{"id", "axis-labels"}, {"fill", std::string(figure::colour::black)}, {"font-size", number(figure::smallTextSize)}});
-    // The ends and the middle of the sector: the names of the ends along the
-    // edges, outside, and the octahedral shear strain of each arc inside
-    // the flattening edge.
-    {
-        constexpr double outside = 15.0;  // from an edge to the baseline of its name
-        const double c = std::cos(sector * degree);
-        const double s = std::sin(sector * degree);
-        const Point left = toPage(0.6 * esTop, -1.0);
-        const Point right = toPage(0.6 * esTop, 1.0);
-        const Point top = toPage(esTop, 0.0);
-        doc.element("text", {{"id", "constrictional-label"},
-                             {"text-anchor", "middle"},
-                             {"transform", fmt::format("translate({},{}) rotate(60)", number(left.x - outside * c),
-                                                       number(left.y + outside * s))}},
-                    "constrictional, \u03bd = \u22121");
-        doc.element("text", {{"id", "flattening-label"},
-                             {"text-anchor", "middle"},
-                             {"transform", fmt::format("translate({},{}) rotate(-60)", number(right.x + outside * c),
-                                                       number(right.y + outside * s))}},
-                    "flattening, \u03bd = +1");
-        doc.element("text", {{"id", "plane-strain-label"}, {"text-anchor", "middle"}, {"x", number(top.x)}, {"y", number(top.y - 5.0)}},
-                    "plane strain, \u03bd = 0");
-        placer.addObstacle({top.x - 50.0, top.y - 14.0, top.x + 50.0, top.y});
-        placer.addSegment(apex, toPage(esTop, -1.0), 1.5);
-        placer.addSegment(apex, toPage(esTop, 0.0), 1.0);
-        placer.addSegment(apex, toPage(esTop, 1.0), 1.5);
-    }
-    std::vector<double> labelled = arcs;
-    labelled.push_back(esTop);
-    for (const double es : labelled) {
-        const Point p = toPage(es, 1.0);
-        const std::string text = (es == esTop ? "\u03b5s = " : "") + tickText(es);
-        doc.element("text", {{"class", "es-label"}, {"data-es", exact(es)}, {"text-anchor", "end"}, {"x", number(p.x - 4.0)},
-                             {"y", number(p.y + 9.0)}},
-                    text);
-        placer.addObstacle({p.x - 5.0 - figure::textWidth(text, figure::smallTextSize), p.y + 1.0, p.x - 3.0, p.y + 11.0});
+    doc.element("text", {{"id", "constrictional-label"},
+                         {"text-anchor", "middle"},
+                         {"transform", fmt::format("translate({},{}) rotate(60)", number(constrictionalAt.x), number(constrictionalAt.y))}},
+                constrictionalText);
+    doc.element("text", {{"id", "flattening-label"},
+                         {"text-anchor", "middle"},
+                         {"transform", fmt::format("translate({},{}) rotate(-60)", number(flatteningAt.x), number(flatteningAt.y))}},
+                flatteningText);
+    doc.element("text", {{"id", "plane-strain-label"}, {"text-anchor", "middle"}, {"x", number(top.x)}, {"y", number(top.y - 5.0)}},
+                planeStrainText);
+    for (const EsLabel& label : esLabels) {
+        doc.element("text", {{"class", "es-label"}, {"data-es", exact(label.es)}, {"text-anchor", "end"},
+                             {"x", number(label.at.x)}, {"y", number(label.at.y)}},
+                    label.text);
     }
     doc.close();
 
-    std::vector<Point> at;
-    for (const DataSetResult& r : results) {
-        at.push_back(toPage(r.shape.octahedralShearStrain, r.shape.lode.value_or(0.0)));
-    }
-    doc.open("g", {{"id", "error-bars"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)}, {"stroke-width", "0.8"}});
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const DataSetResult& r = results[i];
-        const ShapeIntervals* iv = intervalsOf(r.errors);
-        if (iv == nullptr) {
-            continue;
-        }
-        const double lode = r.shape.lode.value_or(0.0);
-        if (iv->octahedralShearStrain) {
-            const Interval& es = *iv->octahedralShearStrain;
-            svg::Attributes a = barAttributes(r, "es", es);
-            const Point low = toPage(es.low, lode);
-            const Point high = toPage(es.high, lode);
-            a.push_back({"d", fmt::format("M{},{} L{},{}", number(low.x), number(low.y), number(high.x), number(high.y))});
-            placer.addSegment(low, high, 1.5);
-            doc.element("path", a);
-        }
-        if (iv->lode && r.shape.octahedralShearStrain > 0.0) {
-            const Interval& nu = *iv->lode;
-            svg::Attributes a = barAttributes(r, "lode", nu);
-            const double from = std::clamp(nu.low, -1.0, 1.0);
-            const double to = std::clamp(nu.high, -1.0, 1.0);
-            a.push_back({"d", arc(r.shape.octahedralShearStrain, from, to)});
-            for (int k = 0; k <= 8; ++k) {
-                placer.addPoint(toPage(r.shape.octahedralShearStrain, from + (to - from) * k / 8.0), 1.5);
-            }
-            doc.element("path", a);
-        }
-    }
-    doc.close();
-    drawPoints(doc, results, at);
-    drawLabels(doc, results, at, placer);
+    drawBars(doc, bars);
+    drawPoints(doc, results, layout, groups);
+    drawLabels(doc, results, layout);
+    drawLegend(doc, legend, legendTop);
     return doc.finish();
 }
 

@@ -23,7 +23,14 @@ struct Point {
 // reads back to the same double, as the JSON report prints it.
 [[nodiscard]] std::string exact(double value);
 
-// `text` with the characters XML reserves written as entities.
+// `text` as XML may hold it: each invalid UTF-8 sequence, and each
+// character that XML 1.0 does not allow (control characters other than tab,
+// line feed and carriage return, U+FFFE, U+FFFF), replaced by U+FFFD.
+[[nodiscard]] std::string wellFormed(std::string_view text);
+
+// wellFormed(text) with the characters XML reserves written as entities,
+// and tab, line feed and carriage return as character references, so that
+// an attribute value keeps them.
 [[nodiscard]] std::string escaped(std::string_view text);
 
 struct Attribute {

@@ -5,7 +5,10 @@
 // columns.
 #include "strain/model/analysis.hpp"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
@@ -26,10 +29,13 @@ constexpr double degree = pi / 180.0;
 
 using fixtures::exampleFile;
 
-// The analysis of a data set with the trials of the error propagation.
-DataSetResult withTrials(const InputDataSet& set) {
+const FitSettings legacyFit{FitMethod::legacy, {}};
+
+// The analysis of a data set by sectfit's fit with the trials of its error
+// propagation.
+DataSetResult withTrials(const InputDataSet& set, const FitSettings& settings = legacyFit) {
     core::WorkPool pool(2);
-    return withErrors(analyseDataSet(set), TrialsMethod{}, pool);
+    return withErrors(analyseDataSet(set, settings), TrialsMethod{}, pool);
 }
 
 InputDataSet exampleDataSet(int k) {
@@ -118,30 +124,58 @@ TEST(Analysis, SectionsCutExactlyFromA321EllipsoidGiveItBack) {
     EXPECT_LT(r.fit.rmsEquationResidual, 1e-6);
 }
 
-TEST(Analysis, MisfitDividesEachResidualByItsErrorAndFlagsThoseAbove3) {
+// The parts of the misfit against their formulas from the measured and
+// predicted sections: along the measured axes ln R - ln R^ cos 2d and across
+// them ln R^ sin 2d (d = rake - predicted rake), over sigma_r = e_R / R and
+// sigma_t = max(2 ln R e_phi, sigma_r); flagged above 3; chi-square their
+// sum of squares, for either fit.
+TEST(Analysis, MisfitPartsOfEverySectionAndTheirFlags) {
     InputDataSet set = exampleDataSet(1);
+    for (Section& s : set.sections) {
+        s.ratioError = 0.05;
+        s.rakeError = 3.0;
+    }
     set.sections[1].ratioError = 0.1;
-    set.sections[1].eRatio += 1.0;  // 10 errors off: flagged even after the fit gives way
+    set.sections[1].eRatio += 1.0;  // 10 errors off
     set.sections[2].rakeError = 0.5;
     set.sections[2].rake -= 160.0;  // 20 degrees as an axial difference
+    for (const FitMethod method : {FitMethod::maximumLikelihood, FitMethod::legacy}) {
+        const DataSetResult r = analyseDataSet(set, {method, {}});
+        ASSERT_EQ(r.status, Status::analysed);
+        ASSERT_TRUE(r.fit.errorsStated);
+        double chiSquare = 0.0;
+        for (std::size_t i = 0; i < r.misfit.size(); ++i) {
+            const Section& s = set.sections[i];
+            const SectionMisfit& m = r.misfit[i];
+            ASSERT_TRUE(m.ratioNormalised && m.rakeNormalised && m.flagged);
+            EXPECT_NEAR(m.ratioResidual, s.eRatio - m.predictedRatio, 1e-15);
+            EXPECT_GT(m.rakeResidual, -90.0);
+            EXPECT_LE(m.rakeResidual, 90.0);
+            EXPECT_NEAR(std::remainder(m.predictedRake + m.rakeResidual - s.rake, 180.0), 0.0, 1e-9);
+            const double d = 2.0 * m.rakeResidual * degree;
+            const double sigmaR = s.ratioError / s.eRatio;
+            const double sigmaT = std::max(2.0 * std::log(s.eRatio) * s.rakeError * degree, sigmaR);
+            EXPECT_NEAR(*m.ratioNormalised, (std::log(s.eRatio) - std::log(m.predictedRatio) * std::cos(d)) / sigmaR,
+                        1e-9);
+            EXPECT_NEAR(*m.rakeNormalised, std::log(m.predictedRatio) * std::sin(d) / sigmaT, 1e-9);
+            EXPECT_EQ(*m.flagged, std::fabs(*m.ratioNormalised) > 3.0 || std::fabs(*m.rakeNormalised) > 3.0);
+            chiSquare += *m.ratioNormalised * *m.ratioNormalised + *m.rakeNormalised * *m.rakeNormalised;
+        }
+        // The fit may spread the two sections' misfit over the others, but
+        // not hide it: with five parameters and ten parts, some are flagged.
+        EXPECT_TRUE(std::any_of(r.misfit.begin(), r.misfit.end(), [](const SectionMisfit& m) { return *m.flagged; }));
+        ASSERT_TRUE(r.fit.chiSquare && r.fit.pValue);
+        EXPECT_NEAR(*r.fit.chiSquare, chiSquare, 1e-9 * chiSquare);
+        EXPECT_LT(*r.fit.pValue, 1e-6);
+    }
+    // A section that states no error: its parts, the flags and chi-square are
+    // not given.
+    set.sections[3].rakeError = 0.0;
     const DataSetResult r = analyseDataSet(set);
-    ASSERT_EQ(r.status, Status::analysed);
-    const SectionMisfit& ratioOff = r.misfit[1];
-    ASSERT_TRUE(ratioOff.ratioNormalised);
-    EXPECT_NEAR(ratioOff.ratioResidual, set.sections[1].eRatio - ratioOff.predictedRatio, 1e-15);
-    EXPECT_NEAR(*ratioOff.ratioNormalised, ratioOff.ratioResidual / 0.1, 1e-12);
-    EXPECT_TRUE(ratioOff.flagged) << *ratioOff.ratioNormalised;
-    const SectionMisfit& rakeOff = r.misfit[2];
-    ASSERT_TRUE(rakeOff.rakeNormalised);
-    EXPECT_GT(rakeOff.rakeResidual, -90.0);
-    EXPECT_LE(rakeOff.rakeResidual, 90.0);
-    EXPECT_NEAR(std::remainder(rakeOff.predictedRake + rakeOff.rakeResidual - set.sections[2].rake, 180.0), 0.0, 1e-9);
-    EXPECT_TRUE(rakeOff.flagged) << *rakeOff.rakeNormalised;
-    ASSERT_TRUE(r.fit.chiSquare);
-    EXPECT_NEAR(*r.fit.chiSquare,
-                *ratioOff.ratioNormalised * *ratioOff.ratioNormalised + *rakeOff.rakeNormalised * *rakeOff.rakeNormalised,
-                1e-12);
-    EXPECT_FALSE(r.misfit[0].flagged || r.misfit[3].flagged || r.misfit[4].flagged);
+    EXPECT_FALSE(r.fit.errorsStated || r.fit.chiSquare || r.fit.pValue);
+    EXPECT_FALSE(r.misfit[3].ratioNormalised || r.misfit[3].rakeNormalised);
+    EXPECT_TRUE(r.misfit[1].ratioNormalised && r.misfit[1].rakeNormalised);
+    for (const SectionMisfit& m : r.misfit) EXPECT_FALSE(m.flagged);
 }
 
 TEST(Analysis, TrialsGiveTheAnglesOfTheTrialAxesAndTheRangesOfTheShape) {
@@ -241,20 +275,26 @@ TEST(Analysis, DataSetsThatCannotBeAnalysedOrGiveNoEllipsoidSaySo) {
                             {80, 120, 6, 0.1, 95, 5}};
     struct Case {
         const InputDataSet& set;
+        const FitSettings& settings;
         Status status;
         const char* reason;
     };
+    const FitSettings likelihood;
     const Case cases[] = {
-        {twoSections, Status::notAnalysed, "2 sections: at least 3 are needed"},
-        {zeroRatio, Status::notAnalysed, "section 4 has a ratio of 0"},
-        {unread, Status::notAnalysed, "ratio '2.2x' is not a number"},
-        {hyperboloid, Status::notEllipsoid, "the fitted quadric is not positive definite"},
+        {twoSections, likelihood, Status::notAnalysed, "2 sections: at least 3 are needed"},
+        {zeroRatio, likelihood, Status::notAnalysed, "section 4 has a ratio of 0"},
+        {unread, likelihood, Status::notAnalysed, "ratio '2.2x' is not a number"},
+        {hyperboloid, legacyFit, Status::notEllipsoid, "the fitted quadric is not positive definite"},
+        {hyperboloid, likelihood, Status::notConverged,
+         "a principal stretch grows without bound: the sections do not determine the ellipsoid ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        const DataSetResult r = withTrials(c.set);
+        const DataSetResult r = withTrials(c.set, c.settings);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.reason, c.reason);
+        // The iterations of a fit that did not converge follow the reason.
+        EXPECT_TRUE(r.reason == c.reason || (r.reason.starts_with(c.reason) && r.reason.ends_with(" iterations)")))
+            << r.reason;
         EXPECT_TRUE(r.misfit.empty());
         EXPECT_FALSE(r.errors);
         // Neither a shape nor axes in any report.
@@ -317,11 +357,20 @@ TEST(TextReport, TrialsGiveTheRangeOfEveryShapeValue) {
     }
 }
 
-TEST(TextReport, ChiSquareOfDataWithoutErrorsSaysWhyItIsMissing) {
-    const std::string exact = textReport(analyseDataSet(exampleDataSet(1)));
-    EXPECT_NE(exact.find("  fit: chi-square - (no error above 0) with 5 degrees of freedom,"), std::string::npos) << exact;
-    const std::string measured = textReport(analyseDataSet(exampleDataSet(2)));
-    EXPECT_EQ(measured.find("no error above 0"), std::string::npos) << measured;
+TEST(TextReport, TheFitLineNamesTheMethodAndSaysWhyAChiSquareIsMissing) {
+    const std::string exact = textReport(analyseDataSet(exampleDataSet(1), legacyFit));
+    EXPECT_NE(exact.find("  fit: sectfit's (legacy); chi-square - (errors not all stated: the defaults ratio 5 %, rake "
+                         "5 degrees taken) with 5 degrees of freedom; RMS equation residual of sectfit's fit "),
+              std::string::npos)
+        << exact;
+    const DataSetResult fit = analyseDataSet(exampleDataSet(2));
+    const std::string measured = textReport(fit);
+    ASSERT_TRUE(fit.fit.iterations && fit.fit.chiSquare && fit.fit.pValue);
+    EXPECT_NE(measured.find(fmt::format("  fit: maximum likelihood in {} iterations; chi-square {:.2f} with 7 degrees "
+                                        "of freedom, p-value {:.3f}; ",
+                                        *fit.fit.iterations, *fit.fit.chiSquare, *fit.fit.pValue)),
+              std::string::npos)
+        << measured;
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ protected:
         std::string bytes;
         bool csv = name.ends_with(".csv");
     };
-    static FitReport expected(const std::vector<InputFile>& files, std::string_view format, bool trials = false) {
+    static FitReport expected(const std::vector<InputFile>& files, std::string_view format, bool trials = false,
+                              const FitSettings& settings = {}) {
         core::WorkPool pool(1);
         const TrialsMethod method;
         std::vector<FileResults> results;
@@ -116,11 +117,12 @@ protected:
             FileResults f;
             f.read = file.csv ? readCsv(file.name, file.bytes) : readSectionalData(file.name, file.bytes);
             for (const InputDataSet& set : f.read.dataSets) {
-                f.results.push_back(trials ? withErrors(analyseDataSet(set), method, pool) : analyseDataSet(set));
+                DataSetResult r = analyseDataSet(set, settings);
+                f.results.push_back(trials ? withErrors(std::move(r), method, pool) : std::move(r));
             }
             results.push_back(std::move(f));
         }
-        return fitReport(results, reportFormat(format), nullptr);
+        return fitReport(results, reportFormat(format), trials ? &method : nullptr);
     }
 
     void expectRun(const Case& c) {
@@ -178,15 +180,18 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
     const FitReport shortReport = expected({{"short.sfd", shortSet}}, "csv");
     const FitReport warnedReport = expected({{"warnings.sfd", warnings}}, "text");
-    const FitReport hyper = expected({{"hyperboloid.csv", hyperboloid}}, "text");
+    const FitReport hyper = expected({{"hyperboloid.csv", hyperboloid}}, "text", false, {FitMethod::legacy, {}});
+    const FitReport runaway = expected({{"hyperboloid.csv", hyperboloid}}, "text");
     const Case cases[] = {
         {"a data set of two sections", {"fit", "--format", "csv", "short.sfd"}, shortReport.output,
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
          "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
         {"warnings only", {"fit", "warnings.sfd"}, warnedReport.output, warned, 0},
-        {"not an ellipsoid", {"fit", "hyperboloid.csv"}, hyper.output,
+        {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"}, hyper.output,
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
+        {"a maximum-likelihood fit that runs away", {"fit", "hyperboloid.csv"}, runaway.output, lines(runaway.messages),
+         1},
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
         {"an unknown column", {"fit", "--format", "csv", "unknown.csv"},
@@ -201,7 +206,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
     // The refused data set is a row of its own, with nothing but its status
     // and reason.
     EXPECT_NE(shortReport.output.find("\nshort.sfd,1,2,notAnalysed,2 sections: at least 3 expected" +
-                                      std::string(23, ',') + "\n"),
+                                      std::string(24, ',') + "maximumLikelihood,,\n"),
               std::string::npos)
         << shortReport.output;
 }
@@ -254,7 +259,7 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"fit", "--format", "xml", "example.sfd"}, 2, "--format"},
         {{"fit", "--errors", "sometimes", "example.sfd"}, 2, "--errors"},
         {{"check", "--input", "xls", "example.sfd"}, 2, "--input"},
-        {{"frobnicate"}, 2, "A subcommand is required"},
+        {{"frobnicate"}, 2, "'frobnicate' is not a command of strain"},
         {{"--help"}, 0, "fit"},
         {{"fit", "--help"}, 0, "--errors"},
         {{"check", "--help"}, 0, "--input"},

@@ -268,12 +268,25 @@ TEST(LikelihoodFit, FindsTheLeastChiSquareThatAnIndependentSearchFinds) {
     }
 }
 
+TEST(LikelihoodFit, SectionsOfNoEllipsoidMakeTheFitRunAwayAndSaySo) {
+    // Inconsistent ratios and rakes: chi-square falls without end towards a
+    // degenerate ellipsoid.
+    const std::vector<Section> sections = {
+        {30, 40, 5, 0.1, 10, 5}, {70, 200, 1.1, 0.1, 80, 5}, {55, 310, 4, 0.1, 170, 5}, {80, 120, 6, 0.1, 95, 5}};
+    const LikelihoodFit fit = fitLikelihood(LikelihoodProblem(sections, {}));
+    EXPECT_EQ(fit.status, FitStatus::notConverged);
+    EXPECT_EQ(fit.reason, "a principal stretch grows without bound: the sections do not determine the ellipsoid");
+    EXPECT_LT(fit.iterations, 100);
+}
+
 TEST(ChiSquarePValue, ClosedFormsOfFewDegreesOfFreedom) {
     for (const double x : {0.0, 0.5, 3.0, 15.0, 40.0}) {
         EXPECT_NEAR(chiSquarePValue(x, 1), std::erfc(std::sqrt(x / 2.0)), 1e-15) << x;
         EXPECT_NEAR(chiSquarePValue(x, 2), std::exp(-x / 2.0), 1e-15) << x;
         EXPECT_NEAR(chiSquarePValue(x, 4), std::exp(-x / 2.0) * (1.0 + x / 2.0), 1e-15) << x;
     }
+    EXPECT_TRUE(std::isnan(chiSquarePValue(std::nan(""), 5)));
+    EXPECT_TRUE(std::isnan(chiSquarePValue(3.0, 0)));
 }
 
 }  // namespace

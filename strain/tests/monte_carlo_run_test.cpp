@@ -61,8 +61,8 @@ TEST_F(MonteCarloRun, TheSameBytesWithOneThreadAndWithMany) {
 
 TEST_F(MonteCarloRun, EstimatesInJsonValidByTheSchemaAndNoSpreadForExactData) {
     const testsupport::RunResult r =
-        strain({"fit", "--errors", "monte-carlo", "--samples", "300", "--format", "json", "-o", "mc.json", "noisy.sfd",
-                "exact.csv"});
+        strain({"fit", "--method", "legacy", "--errors", "monte-carlo", "--samples", "300", "--format", "json", "-o",
+                "mc.json", "noisy.sfd", "exact.csv"});
     ASSERT_EQ(r.exitStatus, 0) << r.errorOutput;
     const nlohmann::json doc = nlohmann::json::parse(dir.readFile("mc.json"));
     ASSERT_EQ(doc["dataSets"].size(), 3U);
@@ -128,7 +128,7 @@ TEST_F(MonteCarloRun, TextAndCsvCarryTheEstimate) {
         strain({"fit", "--errors", "monte-carlo", "--samples", "200", "--format", "csv", "noisy.sfd", "exact.csv"});
     ASSERT_EQ(csv.exitStatus, 0) << csv.errorOutput;
     const std::string header = csv.console.substr(0, csv.console.find('\n'));
-    EXPECT_NE(header.find(",dof,samples,seed,confidence,attitude_error,X_cone,Y_cone,Z_cone,Rxy_low,Rxy_high,"
+    EXPECT_NE(header.find(",dof,p_value,method,iterations,samples,seed,confidence,attitude_error,X_cone,Y_cone,Z_cone,Rxy_low,Rxy_high,"
                           "Ryz_low,Ryz_high,flinn_k_low,flinn_k_high,lode_low,lode_high,octahedral_shear_strain_low,"
                           "octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,not_ellipsoid"),
               std::string::npos)

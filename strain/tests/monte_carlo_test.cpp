@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -36,6 +37,36 @@ TEST(Quantile, SmallestValueWithTheFractionAtOrBelowIt) {
     EXPECT_TRUE(std::isnan(quantile(none, 0.95)));
 }
 
+TEST(CentralInterval, LeavesOutAsManyBelowAsAbove) {
+    struct Case {
+        int count;
+        double confidence;
+        double low, high;  // of the values 1, 2, ..., count
+    };
+    // floor((1 - confidence) / 2 * count) values left out on each side.
+    const Case cases[] = {
+        {1000, 0.95, 26, 975}, {1000, 0.9, 51, 950}, {200, 0.95, 6, 195}, {200, 0.9, 11, 190},
+        {20, 0.9, 2, 19},      {20, 0.95, 1, 20},    {10, 0.95, 1, 10},   {40, 0.95, 2, 39},
+        {1, 0.95, 1, 1},       {1000, 0.5, 251, 750},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values(static_cast<std::size_t>(c.count));
+        std::iota(values.rbegin(), values.rend(), 1.0);  // unsorted
+        const std::optional<Interval> i = centralInterval(values, c.confidence);
+        ASSERT_TRUE(i) << c.count << " " << c.confidence;
+        EXPECT_EQ(i->low, c.low) << c.count << " " << c.confidence;
+        EXPECT_EQ(i->high, c.high) << c.count << " " << c.confidence;
+    }
+    // What is not finite is left out; nothing finite, no interval.
+    std::vector<double> some = {NAN, 3.0, INFINITY, 1.0, 2.0};
+    const std::optional<Interval> i = centralInterval(some, 0.5);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->low, 1.0);
+    EXPECT_EQ(i->high, 3.0);
+    std::vector<double> none = {NAN, -INFINITY};
+    EXPECT_FALSE(centralInterval(none, 0.95));
+}
+
 // A data set of `planes` random planes cut from 2.5 : 1.6 : 1 with noise.
 CutPlan noisyPlan(int planes, int sets, Noise noise) {
     CutPlan plan;
@@ -52,7 +83,7 @@ DataSetResult analysed(const std::vector<Section>& sections, int set = 1) {
     input.file = "cut.sfd";
     input.set = set;
     input.sections = sections;
-    return analyseDataSet(input);
+    return analyseDataSet(input, {FitMethod::legacy, {}});
 }
 
 TEST(MonteCarloErrors, NoStatedErrorsGiveConesOf0AndIntervalsOfWidth0) {
@@ -130,19 +161,23 @@ TEST(MonteCarloErrors, SamplesThatAreNoEllipsoidAreCountedAndLeftOut) {
 // independent data sets of 10 random planes with 5 % noise in the ratios and
 // 5 degrees in the rakes (the stated errors); each fitted, and its 95 %
 // cone of X and interval of k estimated from `samples` samples. A correct
-// estimate holds the true X and the true k in about 95 % of the data sets.
+// estimate holds the true X and the true k in about 95 % of the data sets
+// (here a little more, about 96 %: the fit is not linear in the data).
 //
-// With 400 data sets the count of those that hold it is binomial: for a true
-// coverage of 95 % its standard deviation is sqrt(400 * 0.95 * 0.05) = 4.4,
-// 1.1 %, so the window 88-99 % lies 6 standard deviations below and 3.7
-// above: a correct estimate fails it with a chance below 1e-4, while one
-// whose cones hold only 85 % (or whose intervals are twice too wide, 99.9 %)
-// fails it almost surely. 200 samples estimate the 95 % quantile with a rank
-// uncertainty of +-3 samples (sqrt(200 * 0.95 * 0.05)), which moves the
-// coverage of a single cone by about 1.5 %, in either direction, far within
-// the window. The seeds are fixed, so the test is deterministic.
+// The count of the data sets that hold the truth is binomial. With 2000 data
+// sets its standard deviation is sqrt(2000 * 0.95 * 0.05) = 9.7, 0.49 %, at
+// a true coverage of 95 %, and 0.64 % at 91 %, where a 90 % estimate
+// labelled 95 % lands (91 % here). The window 93-98.5 % lies 4.1 standard
+// deviations below 95 % and 4.8 above 96.5 %: a correct estimate fails it
+// with a chance below 1e-4, while a 90 % one, 2.8 standard deviations below
+// its lower end, passes it with a chance below 0.3 %, and intervals twice
+// too wide (99.9 %) fail it always. 200 samples estimate the 95 % quantile
+// with a rank uncertainty of +-3 samples (sqrt(200 * 0.95 * 0.05)), which
+// moves the coverage of a single cone by about 1.5 %, in either direction;
+// that spread is in the coverage the test measures, and averages out over
+// the data sets. The seeds are fixed, so the test is deterministic.
 TEST(MonteCarloErrors, ConesAndIntervalsHoldTheTruthInTheStatedFraction) {
-    constexpr int dataSets = 400;
+    constexpr int dataSets = 2000;
     constexpr std::size_t samples = 200;
     const CutPlan plan = noisyPlan(10, dataSets, {0.05, 5.0});
     const Vector3 trueX = axesFromAttitude(120.0, 40.0, 65.0)[0];
@@ -165,10 +200,10 @@ TEST(MonteCarloErrors, ConesAndIntervalsHoldTheTruthInTheStatedFraction) {
     const double kCoverage = kHeld / double(dataSets);
     std::printf("coverage of the 95 %% cone of X: %.4f, of the 95 %% interval of k: %.4f (%d data sets, %zu samples)\n",
                 xCoverage, kCoverage, dataSets, samples);
-    EXPECT_GE(xCoverage, 0.88);
-    EXPECT_LE(xCoverage, 0.99);
-    EXPECT_GE(kCoverage, 0.88);
-    EXPECT_LE(kCoverage, 0.99);
+    EXPECT_GE(xCoverage, 0.93);
+    EXPECT_LE(xCoverage, 0.985);
+    EXPECT_GE(kCoverage, 0.93);
+    EXPECT_LE(kCoverage, 0.985);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "strain/tests/example_file.hpp"
+#include "strain/tests/plot_geometry.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace strain {
@@ -95,10 +98,12 @@ TEST_F(PlotRun, WithoutAnOutputFileTheSvgGoesToStandardOutput) {
     EXPECT_EQ(succeed({"plot", "flinn", "example.sfd", "-o", "-"}).console, dir.readFile("flinn.svg"));
 }
 
+// 300 dots per inch unless asked otherwise: a PNG of the figure's print
+// size, 84 mm wide.
 TEST_F(PlotRun, PngAtTheAskedResolution) {
-    for (const int dpi : {150, 300}) {
+    for (const int dpi : {300, 150, 10, 1200}) {
         std::vector<std::string> arguments{"plot", "nadai", "example.sfd", "-o", "n.png"};
-        if (dpi != 150) {
+        if (dpi != 300) {
             arguments.insert(arguments.end(), {"--dpi", std::to_string(dpi)});
         }
         succeed(arguments);
@@ -150,7 +155,7 @@ TEST_F(PlotRun, TheShapeDiagramsCarryTheValuesOfFitForEveryDataSetOfEveryFile) {
     for (const char* diagram : {"flinn", "nadai"}) {
         succeed({"plot", diagram, "example.sfd", "cut.csv", "-o", "d.svg"});
         const pugi::xml_document doc = svgFile("d.svg");
-        const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/*");
+        const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
         ASSERT_EQ(points.size(), fitted.size()) << diagram;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const pugi::xml_node node = points[i].node();
@@ -162,9 +167,14 @@ TEST_F(PlotRun, TheShapeDiagramsCarryTheValuesOfFitForEveryDataSetOfEveryFile) {
             EXPECT_EQ(number(node, "data-lode"), shape["lode"].get<double>());
             EXPECT_EQ(number(node, "data-es"), shape["octahedralShearStrain"].get<double>());
         }
-        const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='data-set-label']");
-        ASSERT_EQ(labels.size(), fitted.size());
-        EXPECT_EQ(std::string(labels[4].node().child_value()), "cut.csv:3");
+        // Each point in the colour and marker of its file, which the legend names.
+        for (const char* file : {"example.sfd", "cut.csv"}) {
+            EXPECT_TRUE(doc.select_node(fmt::format("//g[@id='legend']//text[.='{}']", file).c_str())) << file;
+        }
+        EXPECT_EQ(doc.select_nodes("//g[@id='data-sets']/g[@class='group']").size(), 2U);
+        for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='data-set-label']")) {
+            EXPECT_EQ(std::string(label.node().child_value()), label.node().attribute("data-set").value());
+        }
     }
 }
 
@@ -225,6 +235,7 @@ struct Refusal {
 TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
     const auto fitMessages = [&](const std::string& file) { return run({"fit", file}).errorOutput; };
     const std::string noPlot = "strain: no plot was made\n";
+    const std::string notDecimal = "is not a whole number from 10 to 1200";
     const std::vector<Refusal> cases{
         {{"plot", "stereonet", "example.sfd", "-o", "s.jpg"},
          2,
@@ -235,8 +246,10 @@ TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
         {{"plot", "stereonet", "example.sfd", "--set", "3", "-o", "s.png"},
          1,
          "strain: example.sfd: there is no data set 3: the file holds 2 data sets\n"},
+        {{"plot", "stereonet", "example.sfd", "--set", "+1", "-o", "s.svg"},
+         1,
+         "strain: example.sfd: there is no data set '+1': the file holds 2 data sets\n"},
         {{"plot", "stereonet", "hyperboloid.csv", "-o", "s.svg"}, 1, fitMessages("hyperboloid.csv") + noPlot},
-        {{"plot", "flinn", "example.sfd", "hyperboloid.csv", "-o", "f.pdf"}, 1, fitMessages("hyperboloid.csv") + noPlot},
         {{"plot", "nadai", "two.csv", "-o", "n.png"}, 1, fitMessages("two.csv") + noPlot},
         {{"plot", "nadai", "missing.sfd", "-o", "n.png"}, 1, fitMessages("missing.sfd") + noPlot},
         {{"plot", "flinn", "example.sfd", "-o", "no/such/directory/f.svg"},
@@ -252,6 +265,10 @@ TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
         {{"plot", "nadai", "example.sfd", "--dpi", "0", "-o", "n.png"}, 2, ""},
         {{"plot", "flinn", "example.sfd", "--grid", "-o", "f.svg"}, 2, ""},
         {{"plot", "stereonet", "example.sfd", "--log", "-o", "f.svg"}, 2, ""},
+        {{"plot", "stereonet", "example.sfd", "--labels", "none", "-o", "f.svg"}, 2, ""},
+        {{"plot", "flinn", "example.sfd", "--labels", "some", "-o", "f.svg"}, 2, ""},
+        {{"plot", "nadai", "example.sfd", "--group", "site", "-o", "f.svg"}, 2, ""},
+        {{"plot", "flinn", "example.sfd", "--set", "1", "-o", "f.svg"}, 2, ""},
         {{"plot", "rose", "example.sfd", "-o", "r.svg"}, 2, ""},
         {{"plot", "example.sfd"}, 2, ""},
         {{"plot"}, 2, ""},
@@ -271,6 +288,114 @@ TEST_F(PlotRun, RefusalsSayWhyAndLeaveNoFile) {
         }
         EXPECT_EQ(r.console, "") << line;
         EXPECT_EQ(dir.entries(), before) << line;
+    }
+    // A whole number of decimal digits, nothing else, for --dpi.
+    for (const std::string dpi : {"0x10", "1e2", "150.5", "+300", " 300", "300 ", "", "-300", "3000"}) {
+        const testsupport::RunResult r = run({"plot", "flinn", "example.sfd", "--dpi", dpi, "-o", "f.png"});
+        EXPECT_EQ(r.exitStatus, 2) << "--dpi '" << dpi << "'";
+        EXPECT_NE(r.errorOutput.find(dpi + " " + notDecimal), std::string::npos) << showBytes(r.errorOutput);
+        EXPECT_EQ(dir.entries(), before) << dpi;
+    }
+}
+
+// One data set that cannot be analysed among good ones: the good ones
+// drawn, the subtitle says how many of all, the messages of fit and exit
+// status 1.
+TEST_F(PlotRun, ACampaignWithABadDataSetIsStillPlotted) {
+    const std::string messages = run({"fit", "example.sfd", "hyperboloid.csv", "missing.sfd"}).errorOutput;
+    ASSERT_NE(messages, "");
+    for (const char* diagram : {"flinn", "nadai"}) {
+        const testsupport::RunResult r = run({"plot", diagram, "example.sfd", "hyperboloid.csv", "missing.sfd", "-o", "d.svg"});
+        EXPECT_EQ(r.exitStatus, 1) << diagram;
+        EXPECT_EQ(r.errorOutput, messages) << diagram;
+        const pugi::xml_document doc = svgFile("d.svg");
+        EXPECT_EQ(doc.select_nodes("//*[@class='data-set']").size(), 2U) << diagram;
+        EXPECT_EQ(std::string(doc.select_node("//*[@id='subtitle']").node().child_value()), "2 of 3 data sets of 3 files")
+            << diagram;
+    }
+}
+
+// A CSV whose data sets carry set values, their rows interleaved: --set
+// takes a set's value (or its number), the plot names it, and the messages
+// are those of that data set and of the file only, whichever lines lie
+// between its rows.
+TEST_F(PlotRun, ASetIsChosenByItsValueOrItsNumberWithItsOwnProblemsOnly) {
+    // Two data sets cut from one ellipsoid, their rows interleaved: "B3
+    // north" (lines 2, 4, 6, ...) with a negative ratio error on its third
+    // row (line 6, a warning), and "2" (lines 3, 5, 7, ...).
+    const std::string cut = succeed({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "6",
+                                     "--sets", "2", "--format", "csv"})
+                                .console;
+    std::vector<std::string> rows[2];
+    std::istringstream in(cut);
+    std::string line;
+    std::getline(in, line);
+    std::string csv = line + "\n";
+    while (std::getline(in, line)) {
+        rows[line[0] - '1'].push_back(line.substr(line.find(',')));
+    }
+    ASSERT_EQ(rows[0].size(), 6U);
+    ASSERT_EQ(rows[1].size(), 6U);
+    for (std::size_t i = 0; i < 6; ++i) {
+        std::string row = rows[0][i];
+        if (i == 2) {
+            // ,dip,dip_direction,ratio,ratio_error,...: the error made -0.1.
+            std::size_t from = 0;
+            for (int k = 0; k < 3; ++k) {
+                from = row.find(',', from + 1);
+            }
+            row.replace(from + 1, row.find(',', from + 1) - from - 1, "-0.1");
+        }
+        csv += "B3 north" + row + "\n";
+        csv += "2" + rows[1][i] + "\n";
+    }
+    dir.writeFile("sites.csv", csv);
+    const std::string warning = "strain: sites.csv:6: warning: ratio error -0.1 is below 0: an error of 0 or more expected\n";
+    ASSERT_NE(run({"check", "sites.csv"}).errorOutput.find(warning), std::string::npos);
+
+    for (const std::string set : {"B3 north", "1"}) {
+        const testsupport::RunResult r = run({"plot", "stereonet", "sites.csv", "--set", set, "-o", "s.svg"});
+        EXPECT_EQ(r.exitStatus, 0) << set;
+        EXPECT_EQ(r.errorOutput, warning) << set << ": its own warning, after the first line of the other data set";
+        EXPECT_EQ(std::string(svgFile("s.svg").select_node("//*[@id='title-text']").node().child_value()),
+                  "sites.csv, data set 1 (set B3 north)")
+            << set;
+    }
+    // "2" is a set value: it names that data set (the file's second), not
+    // the first; the warning on a line within its rows is not its own.
+    const testsupport::RunResult r = run({"plot", "stereonet", "sites.csv", "--set", "2", "-o", "s.svg"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.errorOutput, "");
+    EXPECT_EQ(std::string(svgFile("s.svg").select_node("//*[@id='title-text']").node().child_value()), "sites.csv, data set 2");
+    // The shape diagrams name the points by their set values.
+    EXPECT_EQ(run({"plot", "flinn", "sites.csv", "example.sfd", "--labels", "all", "-o", "f.svg"}).exitStatus, 0);
+    const pugi::xml_document flinn = svgFile("f.svg");
+    EXPECT_TRUE(flinn.select_node("//text[@class='data-set-label'][.='B3 north']"));
+    // A set the file lacks: the file's problems, then that.
+    const testsupport::RunResult missing = run({"plot", "stereonet", "sites.csv", "--set", "B3 nort", "-o", "s.svg"});
+    EXPECT_EQ(missing.exitStatus, 1);
+    const std::string lacks = "strain: sites.csv: there is no data set 'B3 nort': the file holds 2 data sets\n";
+    EXPECT_EQ(missing.errorOutput.substr(missing.errorOutput.size() - std::min(lacks.size(), missing.errorOutput.size())), lacks);
+}
+
+// File names of any bytes: the SVG well-formed, the PNG and PDF drawn.
+TEST_F(PlotRun, HostileFileNamesGiveWellFormedPlots) {
+    const std::string example = fixtures::exampleFile();
+    for (const std::string name : {"ctl\x01\x1b[31m.sfd", "new\nline.sfd", "bad\xff\xfe.sfd", "cut\xe2\x82.sfd", "<&'\">.sfd"}) {
+        dir.writeFile(name, example);
+        for (const char* diagram : {"stereonet", "flinn", "nadai"}) {
+            for (const char* out : {"p.svg", "p.png", "p.pdf"}) {
+                const testsupport::RunResult r = run({"plot", diagram, name, "-o", out});
+                EXPECT_EQ(r.exitStatus, 0) << diagram << " " << showBytes(name) << " " << out << "\n" << showBytes(r.errorOutput);
+            }
+            const std::string svg = dir.readFile("p.svg");
+            std::string why;
+            EXPECT_TRUE(plotgeometry::xmlCharacters(svg, why)) << diagram << " " << showBytes(name) << ": " << why;
+            pugi::xml_document doc;
+            EXPECT_TRUE(doc.load_string(svg.c_str())) << diagram << " " << showBytes(name);
+            EXPECT_EQ(dir.readFile("p.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+            EXPECT_EQ(dir.readFile("p.pdf").substr(0, 5), "%PDF-");
+        }
     }
 }
 

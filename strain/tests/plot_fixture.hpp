@@ -19,7 +19,8 @@ struct PlotEllipsoid {
 };
 
 // `sections` planes spread over the sphere, cut from the ellipsoid; the
-// result as the analysis would report it, without errors.
+// result as the analysis would report it, without errors (the fit predicts
+// each section as measured).
 inline DataSetResult knownResult(const PlotEllipsoid& e, int sections, std::string file = "known.sfd", int set = 1) {
     DataSetResult r;
     r.input.file = std::move(file);
@@ -37,6 +38,10 @@ inline DataSetResult knownResult(const PlotEllipsoid& e, int sections, std::stri
         s.ratioError = 0.1;
         s.rakeError = 5.0;
         r.input.sections.push_back(s);
+        SectionMisfit m;
+        m.predictedRatio = c.ratio;
+        m.predictedRake = c.rake;
+        r.misfit.push_back(m);
     }
     const double volume = std::cbrt(e.lengths[0] * e.lengths[1] * e.lengths[2]);
     for (std::size_t k = 0; k < 3; ++k) {

@@ -9,22 +9,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <cstring>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "strain/plot/figure.hpp"
 #include "strain/plot/render.hpp"
 #include "strain/plot/shape_diagrams.hpp"
 #include "strain/plot/stereonet.hpp"
 #include "strain/plot/svg.hpp"
 #include "strain/tests/plot_fixture.hpp"
+#include "strain/tests/plot_geometry.hpp"
+#include "testsupport/transcript.hpp"
 
 namespace strain {
 namespace {
 
 using svg::Point;
+using testsupport::showBytes;
 constexpr double degree = std::numbers::pi / 180.0;
 constexpr double tenthOfAUnit = 0.1;
 
@@ -54,7 +62,7 @@ std::vector<Point> numbersToPoints(const std::string& text) {
 }
 
 // The centre of a marker: a circle's centre, a square's middle, a
-// polygon's mean corner (a triangle's centroid).
+// polygon's mean corner (a triangle's centroid), a cross's middle.
 Point centreOf(const pugi::xml_node& node) {
     const std::string name = node.name();
     if (name == "circle") {
@@ -63,8 +71,9 @@ Point centreOf(const pugi::xml_node& node) {
     if (name == "rect") {
         return {attribute(node, "x") + attribute(node, "width") / 2.0, attribute(node, "y") + attribute(node, "height") / 2.0};
     }
-    EXPECT_EQ(name, "polygon");
-    const std::vector<Point> corners = numbersToPoints(node.attribute("points").value());
+    // A polygon's corners, a cross's ends.
+    EXPECT_TRUE(name == "polygon" || name == "path") << name;
+    const std::vector<Point> corners = numbersToPoints(node.attribute(name == "path" ? "d" : "points").value());
     Point sum;
     for (const Point& c : corners) {
         sum.x += c.x / static_cast<double>(corners.size());
@@ -74,6 +83,18 @@ Point centreOf(const pugi::xml_node& node) {
 }
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+StereonetOptions withGrid(bool grid) {
+    StereonetOptions options;
+    options.grid = grid;
+    return options;
+}
+
+ShapePlotOptions logarithmic(bool log = true) {
+    ShapePlotOptions options;
+    options.logarithmic = log;
+    return options;
+}
 
 double distanceToPolyline(Point p, const std::vector<Point>& line) {
     double least = INFINITY;
@@ -128,7 +149,7 @@ DataSetResult horizontalX() {
 TEST(Stereonet, EveryDatumLiesWhereTheProjectionOfItsOwnValuesPutsIt) {
     for (const DataSetResult& result : {fixtures::knownResult({}, 5), twentySections(), horizontalX()}) {
         for (const bool grid : {false, true}) {
-            const pugi::xml_document doc = parse(stereonetSvg(result, {grid}));
+            const pugi::xml_document doc = parse(stereonetSvg(result, withGrid(grid)));
             const Net net(doc);
             std::size_t markers = 0;
             for (const char* group : {"poles", "long-axes", "principal-axes"}) {
@@ -224,7 +245,7 @@ TEST(Stereonet, AConesPointsLieAtItsHalfAngleFromItsAxis) {
 }
 
 TEST(Stereonet, NamedGroupsForAVectorEditor) {
-    const pugi::xml_document withCones = parse(stereonetSvg(twentySections(), {true}));
+    const pugi::xml_document withCones = parse(stereonetSvg(twentySections(), withGrid(true)));
     for (const char* id : {"net", "grid", "section-planes", "poles", "long-axes", "principal-axes", "principal-plane", "cones",
                            "legend", "title"}) {
         EXPECT_TRUE(withCones.select_node(fmt::format("//g[@id='{}']", id).c_str())) << id;
@@ -262,6 +283,244 @@ TEST(Stereonet, TheTitleNamesTheFileAndTheDataSetWhateverTheirCharacters) {
     EXPECT_EQ(std::string(doc.select_node("/svg/title").node().child_value()), file + ", data set 7");
 }
 
+// Sections whose long axes are horizontal (rakes 0 and 180) and a vertical
+// plane: lines at the rim, whose marker must sit at their own trend.
+DataSetResult horizontalLongAxes() {
+    DataSetResult r = fixtures::knownResult({}, 6, "rim.sfd");
+    r.input.sections[0].rake = 0.0;
+    r.input.sections[1].rake = 180.0;
+    r.input.sections[2].dip = 90.0;
+    r.input.sections[2].rake = 0.0;
+    r.misfit[0].predictedRake = 180.0;
+    r.misfit[1].predictedRake = 0.0;
+    return r;
+}
+
+// Section 1's long axis at rake 0 and its predicted one at rake 180 are
+// one line as opposite vectors: one of them lies on the rim opposite to
+// where its vector points, and must still be drawn at its data-trend.
+TEST(Stereonet, AHorizontalLineIsDrawnAtItsOwnTrend) {
+    const DataSetResult result = horizontalLongAxes();
+    const pugi::xml_document doc = parse(stereonetSvg(result));
+    const Net net(doc);
+    std::size_t horizontal = 0;
+    for (const char* group : {"poles", "long-axes", "predicted-long-axes"}) {
+      for (const pugi::xml_node& node : doc.select_node(fmt::format("//g[@id='{}']", group).c_str()).node().children()) {
+        const std::string cls = node.attribute("class").value();
+        if (std::fabs(attribute(node, "data-plunge")) > 1e-6) {
+            continue;
+        }
+        const double trend = attribute(node, "data-trend");
+        EXPECT_LT(distance(centreOf(node), net.project(trend, 0.0)), tenthOfAUnit) << cls << " trend " << trend;
+        ++horizontal;
+      }
+    }
+    EXPECT_GE(horizontal, 5U) << "three long axes, two predicted ones and the vertical plane's pole";
+}
+
+TEST(Stereonet, EachLongAxisIsNumberedLikeItsPoleAndHasItsPredictedLongAxis) {
+    const DataSetResult result = twentySections();
+    const pugi::xml_document doc = parse(stereonetSvg(result));
+    const Net net(doc);
+    const std::size_t n = result.input.sections.size();
+    for (const char* cls : {"pole-label", "long-axis-label"}) {
+        const pugi::xpath_node_set labels = doc.select_nodes(fmt::format("//text[@class='{}']", cls).c_str());
+        ASSERT_EQ(labels.size(), n) << cls;
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(std::string(labels[i].node().child_value()), std::to_string(i + 1));
+            EXPECT_EQ(std::string(labels[i].node().attribute("data-section").value()), std::to_string(i + 1));
+        }
+    }
+    const pugi::xpath_node_set predicted = doc.select_nodes("//g[@id='predicted-long-axes']/*");
+    ASSERT_EQ(predicted.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Section& s = result.input.sections[i];
+        const pugi::xml_node node = predicted[i].node();
+        EXPECT_EQ(attribute(node, "data-rake"), result.misfit[i].predictedRake);
+        // On its section's plane, at the rake the fit predicts.
+        const Vector3 line = net.line(centreOf(node));
+        EXPECT_LT(angleBetweenLines(line, lineAtRake(s.dip, s.dipDirection, result.misfit[i].predictedRake)), 0.05) << i;
+    }
+    EXPECT_TRUE(doc.select_node("//g[@id='legend']//text[.='long axis of the fit']"));
+}
+
+// Every cone after its axis's symbol and after every label, so that
+// neither a symbol nor a label's white halo hides it.
+TEST(Stereonet, ConesAreDrawnAboveTheirAxesAndTheLabels) {
+    for (const DataSetResult& result : {twentySections(), horizontalX()}) {
+        const pugi::xml_document doc = parse(stereonetSvg(result));
+        const auto order = plotgeometry::documentOrder(doc);
+        const auto at = [&](const pugi::xml_node& n) { return order.at(n.internal_object()); };
+        std::size_t lastLabel = 0;
+        for (const pugi::xpath_node& label : doc.select_nodes("//g[@paint-order='stroke']//text")) {
+            lastLabel = std::max(lastLabel, at(label.node()));
+        }
+        ASSERT_GT(lastLabel, 0U);
+        const pugi::xpath_node_set cones = doc.select_nodes("//g[@id='cones']/path");
+        ASSERT_EQ(cones.size(), 3U);
+        for (const pugi::xpath_node& cone : cones) {
+            const std::string axis = cone.node().attribute("data-axis").value();
+            const pugi::xml_node symbol =
+                doc.select_node(fmt::format("//g[@id='principal-axes']/*[@data-axis='{}']", axis).c_str()).node();
+            EXPECT_GT(at(cone.node()), at(symbol)) << axis;
+            EXPECT_GT(at(cone.node()), lastLabel) << axis;
+        }
+    }
+}
+
+// The look of an element as drawn: its shape, size (to the SVG's
+// hundredths) and paint.
+struct Look {
+    std::string shape;
+    double width = 0.0;
+    double height = 0.0;
+    std::string fill;
+    std::string stroke;
+    double strokeWidth = 0.0;
+};
+
+Look lookOf(const pugi::xml_node& node) {
+    const plotgeometry::Shape extent = plotgeometry::markerShape(node);
+    return {node.name(),
+            extent[1].x - extent[0].x,
+            extent[2].y - extent[1].y,
+            plotgeometry::inherited(node, "fill"),
+            plotgeometry::inherited(node, "stroke"),
+            std::stod(plotgeometry::inherited(node, "stroke-width"))};
+}
+
+void expectSameLook(const Look& a, const Look& b, const std::string& what) {
+    EXPECT_EQ(a.shape, b.shape) << what;
+    EXPECT_NEAR(a.width, b.width, 0.02) << what;
+    EXPECT_NEAR(a.height, b.height, 0.02) << what;
+    EXPECT_EQ(a.fill, b.fill) << what;
+    EXPECT_EQ(a.stroke, b.stroke) << what;
+    EXPECT_EQ(a.strokeWidth, b.strokeWidth) << what;
+}
+
+TEST(Stereonet, TheLegendShowsEverySymbolAsItIsDrawn) {
+    DataSetResult result = twentySections();
+    result.misfit[2].flagged = true;
+    const pugi::xml_document doc = parse(stereonetSvg(result));
+    const auto sample = [&](const std::string& startOfText) {
+        const pugi::xpath_node entry =
+            doc.select_node(fmt::format("//g[@class='legend-entry'][starts-with(text, '{}')]", startOfText).c_str());
+        EXPECT_TRUE(entry) << startOfText;
+        return entry.node().select_node("*[@class='legend-sample']").node();
+    };
+    const std::vector<std::pair<std::string, std::string>> symbols{
+        {"pole of a section", "//g[@id='poles']/*"},
+        {"measured long axis", "//g[@id='long-axes']/*[@class='long-axis']"},
+        {"long axis, misfit", "//g[@id='long-axes']/*[@class='long-axis misfit']"},
+        {"long axis of the fit", "//g[@id='predicted-long-axes']/*"},
+        {"X ", "//*[@data-axis='X'][contains(@class, 'principal-axis')]"},
+        {"Y ", "//*[@data-axis='Y'][contains(@class, 'principal-axis')]"},
+        {"Z ", "//*[@data-axis='Z'][contains(@class, 'principal-axis')]"},
+    };
+    for (const auto& [text, drawn] : symbols) {
+        const pugi::xml_node node = doc.select_node(drawn.c_str()).node();
+        ASSERT_TRUE(node) << drawn;
+        expectSameLook(lookOf(sample(text)), lookOf(node), text);
+    }
+    // The cones' sample: a ring in the colours of the three cones, as thick.
+    std::vector<std::string> drawnColours;
+    std::vector<std::string> sampleColours;
+    for (const pugi::xpath_node& cone : doc.select_nodes("//g[@id='cones']/path")) {
+        drawnColours.emplace_back(cone.node().attribute("stroke").value());
+        EXPECT_EQ(plotgeometry::inherited(cone.node(), "stroke-width"), "1.6");
+    }
+    const pugi::xml_node ring = sample("95 % confidence cone");
+    for (const pugi::xml_node& arc : ring.children("path")) {
+        sampleColours.emplace_back(arc.attribute("stroke").value());
+        EXPECT_EQ(plotgeometry::inherited(arc, "stroke-width"), "1.6");
+    }
+    EXPECT_EQ(sampleColours, drawnColours);
+    // Each axis's entry gives its cone's half-angle.
+    EXPECT_TRUE(doc.select_node("//g[@id='legend']//text[starts-with(., 'X ')][contains(., ', 8.0\u00b0')]"));
+}
+
+// The labels of the axes and of the sections cover no marker, no cardinal
+// letter and no other label.
+TEST(Stereonet, LabelsCoverNoMarkerNoCardinalLetterAndNoOtherLabel) {
+    for (const DataSetResult& result : {fixtures::knownResult({}, 5), twentySections(), horizontalX(), horizontalLongAxes()}) {
+        const std::string text = stereonetSvg(result, withGrid(true));
+        if (std::getenv("PLOT_TEST_DUMP") != nullptr) {
+            const std::string png = renderPng(text, 300);
+            std::FILE* f = std::fopen(fmt::format("/tmp/p20/{}.png", result.input.file).c_str(), "w");
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+        const pugi::xml_document doc = parse(text);
+        plotgeometry::TextInk ink;
+        std::vector<plotgeometry::Shape> labels;
+        std::vector<std::string> names;
+        for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='axis-label' or @class='pole-label' or @class='long-axis-label']")) {
+            labels.push_back(ink(label.node()));
+            names.push_back(fmt::format("{} {} at {},{}", label.node().attribute("class").value(), label.node().child_value(),
+                                        label.node().attribute("x").value(), label.node().attribute("y").value()));
+        }
+        EXPECT_EQ(labels.size(), 3 + 2 * result.input.sections.size());
+        std::vector<plotgeometry::Shape> taken;
+        for (const char* group : {"poles", "long-axes", "predicted-long-axes", "principal-axes"}) {
+            for (const pugi::xpath_node& m : doc.select_nodes(fmt::format("//g[@id='{}']/*", group).c_str())) {
+                taken.push_back(plotgeometry::markerShape(m.node()));
+            }
+        }
+        for (const pugi::xpath_node& letter : doc.select_nodes("//text[@class='cardinal-label']")) {
+            taken.push_back(ink(letter.node()));
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                EXPECT_FALSE(plotgeometry::overlap(labels[i], labels[j])) << result.input.file << ": " << names[i] << " and " << names[j];
+            }
+            for (std::size_t j = 0; j < taken.size(); ++j) {
+                EXPECT_FALSE(plotgeometry::overlap(labels[i], taken[j]))
+                    << result.input.file << ": " << names[i] << " on " << taken[j][0].x << "," << taken[j][0].y;
+            }
+        }
+    }
+}
+
+// A region of two semi-axes: its boundary at the radius of its ellipse in
+// each direction from the axis, in the tangent plane's directions.
+TEST(Stereonet, ARegionOfTwoSemiAxesIsDrawnAtTheRadiusOfItsEllipse) {
+    const Vector3 axis = lineVector(200.0, 35.0);
+    const Vector3 major = normalised(cross(axis, Vector3{0.0, 0.0, 1.0}));  // horizontal, at right angles to the axis
+    const Vector3 minor = cross(axis, major);
+    const AxisRegion region{24.0, 7.0, major};
+    const auto expectedRadius = [&](const Vector3& v) {
+        const double psi = std::atan2(dot(v, minor), dot(v, major));
+        return 24.0 * 7.0 / std::hypot(7.0 * std::cos(psi), 24.0 * std::sin(psi));
+    };
+    const std::vector<Vector3> boundary = regionBoundary(axis, region, 72);
+    ASSERT_EQ(boundary.size(), 72U);
+    for (const Vector3& v : boundary) {
+        EXPECT_NEAR(std::acos(std::clamp(dot(v, axis), -1.0, 1.0)) / degree, expectedRadius(v), 1e-9);
+    }
+    EXPECT_NEAR(std::acos(dot(boundary[0], axis)) / degree, 24.0, 1e-9);   // along the major semi-axis
+    EXPECT_NEAR(std::acos(dot(boundary[18], axis)) / degree, 7.0, 1e-9);   // a quarter round
+    // Drawn on the net: every point of the path at that radius, the path
+    // in the axis's colour after its symbol.
+    DataSetResult result = twentySections();
+    result.axes[0].line = lineAttitude(axis);
+    StereonetOptions options;
+    AxisRegions regions{{region, AxisRegion{10.0, 10.0, {}}, AxisRegion{5.0, 5.0, {}}}, "confidence-region", "95 % regions", 0.95};
+    options.regions = regions;
+    const pugi::xml_document doc = parse(stereonetSvg(result, options));
+    const Net net(doc);
+    const pugi::xml_node x = doc.select_node("//g[@id='cones']/path[@data-axis='X']").node();
+    EXPECT_EQ(attribute(x, "data-major-half-angle"), 24.0);
+    EXPECT_EQ(attribute(x, "data-minor-half-angle"), 7.0);
+    for (const Point& p : numbersToPoints(x.attribute("d").value())) {
+        Vector3 v = net.line(p);
+        if (dot(v, axis) < 0.0) {
+            v = {-v[0], -v[1], -v[2]};  // the piece that came back on the opposite rim
+        }
+        EXPECT_NEAR(angleBetweenLines(v, axis), expectedRadius(v), 0.02);
+    }
+    EXPECT_TRUE(doc.select_node("//g[@id='legend']//text[contains(., '24\u00b0 \u00d7 7.0\u00b0')]"));
+}
+
 // Data sets of several shapes in two files, some with intervals.
 std::vector<DataSetResult> shapes() {
     std::vector<DataSetResult> results;
@@ -296,9 +555,9 @@ double alongTicks(const pugi::xml_document& doc, const char* axis, const char* v
 
 TEST(ShapeDiagrams, FlinnPointsLieAtTheirRatiosOnTheAxes) {
     const std::vector<DataSetResult> results = shapes();
-    for (const bool logarithmic : {false, true}) {
-        const pugi::xml_document doc = parse(flinnSvg(results, {logarithmic}));
-        const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/circle");
+    for (const bool log : {false, true}) {
+        const pugi::xml_document doc = parse(flinnSvg(results, logarithmic(log)));
+        const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
         ASSERT_EQ(points.size(), results.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             const pugi::xml_node node = points[i].node();
@@ -307,18 +566,19 @@ TEST(ShapeDiagrams, FlinnPointsLieAtTheirRatiosOnTheAxes) {
             EXPECT_EQ(std::string(node.attribute("data-file").value()), results[i].input.file);
             EXPECT_EQ(attribute(node, "data-set"), results[i].input.set);
             const Point at = centreOf(node);
-            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", attribute(node, "data-ryz"), logarithmic), tenthOfAUnit);
-            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", attribute(node, "data-rxy"), logarithmic), tenthOfAUnit);
+            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", attribute(node, "data-ryz"), log), tenthOfAUnit);
+            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", attribute(node, "data-rxy"), log), tenthOfAUnit);
         }
         // The line k = 1 is the diagonal from (1, 1).
         const pugi::xml_node k1 = doc.select_node("//*[@id='k-equals-1']").node();
-        EXPECT_NEAR(attribute(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, logarithmic), tenthOfAUnit);
-        EXPECT_NEAR(attribute(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, logarithmic), tenthOfAUnit);
+        EXPECT_NEAR(attribute(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, log), tenthOfAUnit);
+        EXPECT_NEAR(attribute(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, log), tenthOfAUnit);
         EXPECT_NEAR(attribute(k1, "x2") - attribute(k1, "x1"), attribute(k1, "y1") - attribute(k1, "y2"), tenthOfAUnit);
-        // Labels file:set, one for each point.
-        const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='data-set-label']");
-        ASSERT_EQ(labels.size(), results.size());
-        EXPECT_EQ(std::string(labels[0].node().child_value()), "a.sfd:1");
+        // Each label names its point's data set; the points' colour and
+        // marker name the file.
+        for (const pugi::xpath_node& found : doc.select_nodes("//text[@class='data-set-label']")) {
+            EXPECT_EQ(std::string(found.node().child_value()), found.node().attribute("data-set").value());
+        }
         EXPECT_EQ(doc.select_nodes("//path[@class='error-bar']").size(), 8U);  // two for each of four
     }
 }
@@ -336,7 +596,7 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
         const pugi::xml_node edge = doc.select_node(fmt::format("//g[@id='sector']/line[@data-lode='{}']", lode).c_str()).node();
         EXPECT_NEAR(std::atan2(attribute(edge, "x2") - apex.x, apex.y - attribute(edge, "y2")) / degree, 30.0 * lode, 0.01);
     }
-    const pugi::xpath_node_set points = doc.select_nodes("//g[@id='data-sets']/circle");
+    const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
     ASSERT_EQ(points.size(), results.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const pugi::xml_node node = points[i].node();
@@ -358,22 +618,29 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
 }
 
 // Each tick label reads as the value of its tick, whatever the step of the
-// scale (0.25 must not print as 0.3).
+// scale (0.25 must not print as 0.3), and all the labels of an axis have
+// one number of decimals (1.00 1.25 1.50, not 1 1.25 1.5).
 TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
     std::vector<DataSetResult> results;
     for (const double x : {1.9, 2.4, 3.3, 7.0, 12.0}) {
         results = {fixtures::knownResult({{x, 1.1, 1.0}}, 4), fixtures::knownResult({{x, x, 1.0}}, 4)};
-        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, {true}), nadaiSvg(results)};
+        std::vector<std::string> documents{flinnSvg(results), flinnSvg(results, logarithmic()), nadaiSvg(results)};
         for (const std::string& text : documents) {
             const pugi::xml_document doc = parse(text);
             const pugi::xpath_node_set labels = doc.select_nodes("//text[@class='tick-label' or @class='es-label']");
             ASSERT_GE(labels.size(), 3U);
+            std::map<std::string, std::set<std::size_t>> decimalsOfAxis;
             for (const pugi::xpath_node& found : labels) {
                 const pugi::xml_node label = found.node();
                 const char* attributeName = label.attribute("data-es") ? "data-es" : label.attribute("data-rxy") ? "data-rxy" : "data-ryz";
                 std::string shown = label.child_value();
                 shown.erase(0, shown.find_first_of("0123456789"));
                 EXPECT_EQ(std::stod(shown), attribute(label, attributeName)) << label.child_value() << " largest " << x;
+                const std::size_t point = shown.find('.');
+                decimalsOfAxis[attributeName].insert(point == std::string::npos ? 0 : shown.size() - point - 1);
+            }
+            for (const auto& [axis, decimals] : decimalsOfAxis) {
+                EXPECT_EQ(decimals.size(), 1U) << axis << " largest " << x;
             }
         }
     }
@@ -382,12 +649,314 @@ TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
 TEST(ShapeDiagrams, ASphereHasNoLodeParameterAndSitsAtTheApex) {
     const std::vector<DataSetResult> sphere{fixtures::knownResult({{1.0, 1.0, 1.0}}, 3)};
     const pugi::xml_document doc = parse(nadaiSvg(sphere));
-    const pugi::xml_node point = doc.select_node("//g[@id='data-sets']/circle").node();
+    const pugi::xml_node point = doc.select_node("//*[@class='data-set']").node();
     EXPECT_FALSE(point.attribute("data-lode"));
     EXPECT_FALSE(point.attribute("data-k"));
     const pugi::xml_node middle = doc.select_node("//g[@id='sector']/line[@data-lode='0']").node();
     EXPECT_NEAR(distance(centreOf(point), {attribute(middle, "x1"), attribute(middle, "y1")}), 0.0, tenthOfAUnit);
-    EXPECT_TRUE(parse(flinnSvg(sphere)).select_node("//g[@id='data-sets']/circle"));
+    EXPECT_TRUE(parse(flinnSvg(sphere)).select_node("//*[@class='data-set']"));
+}
+
+// A campaign that crowds its labels: data sets scattered around one
+// shape, a third with error bars, a wide CSV label, and spheroids on the
+// edges of the Hsu-Nadai sector (ν = -1 and +1) and of the Flinn diagram.
+std::vector<DataSetResult> crowdedCampaign(int count) {
+    std::vector<DataSetResult> results;
+    std::uint32_t state = 12345;
+    const auto uniform = [&] {
+        state = state * 1664525U + 1013904223U;
+        return static_cast<double>(state >> 8U) / 16777216.0;
+    };
+    for (int i = 0; i < count; ++i) {
+        const double y = 1.6 + 0.5 * uniform();
+        const double x = y * (1.35 + 0.5 * uniform());
+        DataSetResult r = fixtures::knownResult({{x, y, 1.0}, 30.0 * i, 40.0, 20.0}, 4, i % 2 == 0 ? "north.sfd" : "south.csv",
+                                               i / 2 + 1);
+        if (i % 3 == 0) {
+            r.errors = fixtures::monteCarloAround(r, {5.0, 5.0, 5.0});
+        }
+        if (i == 7) {
+            r.input.label = "B3 north";
+        }
+        results.push_back(r);
+    }
+    for (const double x : {1.5, 2.5}) {
+        results.push_back(fixtures::knownResult({{x, 1.0, 1.0}}, 4, "edges.sfd", static_cast<int>(results.size())));
+        results.push_back(fixtures::knownResult({{x, x, 1.0}}, 4, "edges.sfd", static_cast<int>(results.size())));
+    }
+    return results;
+}
+
+ShapePlotOptions withLabels(LabelMode mode, bool log = false) {
+    ShapePlotOptions options = logarithmic(log);
+    options.labels = mode;
+    return options;
+}
+
+// The three shape diagrams of `results` with `options`.
+std::vector<std::pair<std::string, std::string>> shapeDiagrams(const std::vector<DataSetResult>& results, ShapePlotOptions options) {
+    options.logarithmic = false;
+    std::vector<std::pair<std::string, std::string>> documents{{"flinn", flinnSvg(results, options)}, {"nadai", nadaiSvg(results, options)}};
+    options.logarithmic = true;
+    documents.emplace_back("flinn --log", flinnSvg(results, options));
+    return documents;
+}
+
+std::vector<plotgeometry::Point> segmentEnds(const pugi::xml_node& line) {
+    return {{attribute(line, "x1"), attribute(line, "y1")}, {attribute(line, "x2"), attribute(line, "y2")}};
+}
+
+// No label covers a point, an error bar, another label or any text of the
+// diagram (the names of the fields and edges, the values of the arcs), and
+// a leader line crosses no point but its own.
+TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
+    for (const int count : {3, 40}) {
+        const std::vector<DataSetResult> results = crowdedCampaign(count);
+        for (const auto& [name, text] : shapeDiagrams(results, {})) {
+            const pugi::xml_document doc = parse(text);
+            plotgeometry::TextInk ink;
+            std::vector<plotgeometry::Shape> labels;
+            std::vector<std::string> labelNames;
+            for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='data-set-label']")) {
+                labels.push_back(ink(label.node()));
+                labelNames.emplace_back(fmt::format("label {}:{}", label.node().attribute("data-file").value(), label.node().child_value()));
+            }
+            ASSERT_GE(labels.size(), std::min<std::size_t>(3, results.size())) << name;
+            std::vector<std::pair<plotgeometry::Shape, std::string>> taken;
+            for (const pugi::xpath_node& point : doc.select_nodes("//*[@class='data-set']")) {
+                taken.emplace_back(plotgeometry::markerShape(point.node()),
+                                   fmt::format("point {}:{}", point.node().attribute("data-file").value(), point.node().attribute("data-set").value()));
+            }
+            for (const pugi::xpath_node& t : doc.select_nodes("//g[@id='field-labels']/text | //g[@id='axis-labels']/text")) {
+                taken.emplace_back(ink(t.node()), std::string("text ") + t.node().child_value());
+            }
+            for (const pugi::xpath_node& bar : doc.select_nodes("//path[@class='error-bar']")) {
+                const std::string d = bar.node().attribute("d").value();
+                if (d.find('A') != std::string::npos) {
+                    continue;  // an arc: its caps are checked, its curve lies between them on its radius
+                }
+                const std::vector<Point> corners = numbersToPoints(d);
+                for (std::size_t k = 0; k + 1 < corners.size(); k += 2) {
+                    taken.emplace_back(plotgeometry::Shape{{corners[k].x, corners[k].y}, {corners[k + 1].x, corners[k + 1].y}},
+                                       std::string("bar of ") + bar.node().attribute("data-set").value());
+                }
+            }
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                    EXPECT_FALSE(plotgeometry::overlap(labels[i], labels[j])) << name << ": " << labelNames[i] << " and " << labelNames[j];
+                }
+                for (const auto& [shape, what] : taken) {
+                    EXPECT_FALSE(plotgeometry::overlap(labels[i], shape)) << name << ": " << labelNames[i] << " on " << what;
+                }
+            }
+            if (name != "nadai") {
+                const pugi::xml_node frame = doc.select_node("//rect[@id='frame']").node();
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    EXPECT_TRUE(plotgeometry::inside(labels[i], attribute(frame, "x"), attribute(frame, "y"),
+                                                     attribute(frame, "x") + attribute(frame, "width"),
+                                                     attribute(frame, "y") + attribute(frame, "height")))
+                        << name << ": " << labelNames[i] << " leaves the frame, onto the ticks";
+                }
+            }
+            // A leader leaves its point, and any point on top of it (whose
+            // box holds its point's centre).
+            for (const pugi::xpath_node& leader : doc.select_nodes("//line[@class='label-leader']")) {
+                const plotgeometry::Shape line = segmentEnds(leader.node());
+                const std::string own = fmt::format("point {}:{}", leader.node().attribute("data-file").value(),
+                                                    leader.node().attribute("data-set").value());
+                const auto ownShape = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.second == own; });
+                ASSERT_NE(ownShape, taken.end()) << own;
+                const plotgeometry::Point centre{(ownShape->first[0].x + ownShape->first[2].x) / 2.0,
+                                                 (ownShape->first[0].y + ownShape->first[2].y) / 2.0};
+                for (const auto& [shape, what] : taken) {
+                    const bool onTop = plotgeometry::inside({centre}, shape[0].x, shape[0].y, shape[2].x, shape[2].y);
+                    if (what.rfind("point", 0) == 0 && !onTop) {
+                        EXPECT_FALSE(plotgeometry::overlap(line, shape)) << name << ": the leader of " << own << " crosses " << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// auto: the labels that fit, and the legend counts those left out; all:
+// every label; none: none.
+TEST(ShapeDiagrams, LabelsAutoAllOrNone) {
+    const std::vector<DataSetResult> results = crowdedCampaign(40);
+    for (const LabelMode mode : {LabelMode::automatic, LabelMode::all, LabelMode::none}) {
+        ShapePlotOptions options;
+        options.labels = mode;
+        for (const auto& [name, text] : shapeDiagrams(results, options)) {
+            const pugi::xml_document doc = parse(text);
+            const std::size_t drawn = doc.select_nodes("//text[@class='data-set-label']").size();
+            const pugi::xml_node note = doc.select_node("//g[@id='legend']/text[@class='legend-note']").node();
+            switch (mode) {
+                case LabelMode::automatic:
+                    ASSERT_LT(drawn, results.size()) << name << ": a campaign this crowded leaves some out";
+                    ASSERT_TRUE(note) << name;
+                    EXPECT_EQ(std::string(note.child_value()),
+                              fmt::format("{} of {} labels left out for want of room; --labels all draws them",
+                                          results.size() - drawn, results.size()))
+                        << name;
+                    break;
+                case LabelMode::all:
+                    EXPECT_EQ(drawn, results.size()) << name;
+                    EXPECT_FALSE(note) << name;
+                    break;
+                case LabelMode::none:
+                    EXPECT_EQ(drawn, 0U) << name;
+                    EXPECT_FALSE(note) << name;
+                    EXPECT_TRUE(doc.select_nodes("//line[@class='label-leader']").empty()) << name;
+                    break;
+            }
+        }
+    }
+    // A label names its data set by its CSV set value where it has one.
+    const pugi::xml_document doc = parse(flinnSvg(results, withLabels(LabelMode::all)));
+    EXPECT_TRUE(doc.select_node("//text[@class='data-set-label'][.='B3 north']"));
+    EXPECT_TRUE(doc.select_node("//*[@class='data-set'][@data-label='B3 north']"));
+}
+
+// The look of a point, the paint it gets from its group.
+std::string pointLook(const pugi::xml_node& node) {
+    return fmt::format("{} fill {} stroke {}", node.name(), plotgeometry::inherited(node, "fill"), plotgeometry::inherited(node, "stroke"));
+}
+
+TEST(ShapeDiagrams, EachFileOrDataSetHasItsColourAndMarkerNamedInTheLegend) {
+    const std::vector<DataSetResult> results = shapes();  // a.sfd, b.sfd, c.sfd
+    for (const Grouping group : {Grouping::file, Grouping::set}) {
+        ShapePlotOptions options;
+        options.group = group;
+        for (const auto& [name, text] : shapeDiagrams(results, options)) {
+            const pugi::xml_document doc = parse(text);
+            std::map<std::string, std::string> lookOfGroup;  // the legend's name of a group -> its look
+            for (const pugi::xpath_node& point : doc.select_nodes("//*[@class='data-set']")) {
+                const pugi::xml_node node = point.node();
+                const std::string file = node.attribute("data-file").value();
+                const std::string key = group == Grouping::file ? file : file + ":" + node.attribute("data-set").value();
+                const auto [it, added] = lookOfGroup.emplace(key, pointLook(node));
+                EXPECT_EQ(it->second, pointLook(node)) << name << " " << key << ": one look for the group";
+            }
+            EXPECT_EQ(lookOfGroup.size(), group == Grouping::file ? 3U : results.size()) << name;
+            std::set<std::string> looks;
+            for (const auto& [key, look] : lookOfGroup) {
+                looks.insert(look);
+            }
+            EXPECT_EQ(looks.size(), lookOfGroup.size()) << name << ": every group looks different";
+            // The legend: each group's marker as drawn, beside its name.
+            const pugi::xpath_node_set entries = doc.select_nodes("//g[@id='legend']/g[@class='legend-entry']");
+            ASSERT_EQ(entries.size(), lookOfGroup.size()) << name;
+            for (const pugi::xpath_node& entry : entries) {
+                const std::string key = entry.node().child("text").child_value();
+                ASSERT_TRUE(lookOfGroup.count(key)) << name << " legend " << key;
+                EXPECT_EQ(pointLook(entry.node().select_node("*[@class='legend-sample']").node()), lookOfGroup[key]) << name << " " << key;
+            }
+        }
+    }
+    // One file: its name in the subtitle, no legend.
+    const std::vector<DataSetResult> one(results.begin(), results.begin() + 4);
+    const pugi::xml_document doc = parse(flinnSvg(one));
+    EXPECT_FALSE(doc.select_node("//g[@id='legend']"));
+    EXPECT_EQ(std::string(doc.select_node("//*[@id='subtitle']").node().child_value()), "4 data sets of a.sfd; bars: 95 % Monte Carlo intervals");
+}
+
+TEST(ShapeDiagrams, APartialCampaignSaysHowManyOfItsDataSetsItShows) {
+    const std::vector<DataSetResult> results = shapes();  // 10 data sets of a.sfd, b.sfd, c.sfd
+    ShapePlotOptions options;
+    options.files = {"a.sfd", "missing.sfd", "b.sfd", "c.sfd"};
+    options.dataSets = 13;
+    for (const auto& [name, text] : shapeDiagrams(results, options)) {
+        EXPECT_EQ(std::string(parse(text).select_node("//*[@id='subtitle']").node().child_value()),
+                  "10 of 13 data sets of 4 files; bars: 95 % Monte Carlo intervals")
+            << name;
+    }
+    options.files = {"a.sfd"};
+    options.dataSets = 5;
+    const std::vector<DataSetResult> one(results.begin(), results.begin() + 4);
+    EXPECT_EQ(std::string(parse(nadaiSvg(one, options)).select_node("//*[@id='subtitle']").node().child_value()),
+              "4 of 5 data sets of a.sfd; bars: 95 % Monte Carlo intervals");
+}
+
+// Each bar ends in a cap across it: straight bars in a short segment at
+// right angles to the bar through each end, the Lode parameter's arcs in a
+// short segment along the radius.
+TEST(ShapeDiagrams, ErrorBarsHaveACapAcrossEachEnd) {
+    const std::vector<DataSetResult> results = shapes();
+    for (const auto& [name, text] : shapeDiagrams(results, {})) {
+        const pugi::xml_document doc = parse(text);
+        const pugi::xml_node middle = doc.select_node("//g[@id='sector']/line[@data-lode='0']").node();
+        const pugi::xpath_node_set bars = doc.select_nodes("//path[@class='error-bar']");
+        ASSERT_EQ(bars.size(), 8U) << name;
+        for (const pugi::xpath_node& bar : bars) {
+            const std::string d = bar.node().attribute("d").value();
+            // The words of the path: "Mx,y Lx,y" or "Mx,y Arx,ry 0 0 1 x,y",
+            // then the caps, "Mx,y Lx,y" twice.
+            std::vector<std::string> words;
+            std::istringstream in(d);
+            for (std::string word; in >> word;) {
+                words.push_back(word);
+            }
+            const bool arc = words.size() > 1 && words[1].front() == 'A';
+            const std::size_t barWords = arc ? 6 : 2;
+            ASSERT_EQ(words.size(), barWords + 4) << name << " " << d;
+            const Point from = numbersToPoints(words[0])[0];
+            const Point to = numbersToPoints(words[barWords - 1])[0];
+            std::vector<Point> points;
+            for (std::size_t k = barWords; k < words.size(); ++k) {
+                points.push_back(numbersToPoints(words[k])[0]);
+            }
+            Point apex;
+            if (arc) {
+                ASSERT_TRUE(middle) << name;
+                apex = {attribute(middle, "x1"), attribute(middle, "y1")};
+            }
+            ASSERT_EQ(points.size(), 4U) << name << " " << d;
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Point a = points[2 * k];
+                const Point b = points[2 * k + 1];
+                const Point end = k == 0 ? from : to;
+                const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+                EXPECT_LT(distance(mid, end), 0.02) << name << " " << d;
+                EXPECT_NEAR(distance(a, b), 4.0, 0.02) << name;
+                const Point cap{b.x - a.x, b.y - a.y};
+                const Point along = arc ? Point{end.x - apex.x, end.y - apex.y} : Point{to.x - from.x, to.y - from.y};
+                const double cosine = (cap.x * along.x + cap.y * along.y) / (std::hypot(cap.x, cap.y) * std::hypot(along.x, along.y));
+                if (arc) {
+                    EXPECT_NEAR(std::fabs(cosine), 1.0, 1e-3) << name << ": along the radius " << d;
+                } else if (distance(from, to) > 0.5) {
+                    EXPECT_NEAR(cosine, 0.0, 1e-2) << name << ": across the bar " << d;
+                }
+            }
+        }
+    }
+}
+
+// Text of 6 pt and more where the figure is printed at its size, 84 mm wide.
+TEST(ShapeDiagrams, EveryTextIsAtLeastSixPointsAtPrintSize) {
+    DataSetResult misfitting = twentySections();
+    misfitting.misfit[0].flagged = true;
+    std::vector<std::pair<std::string, std::string>> documents = shapeDiagrams(crowdedCampaign(40), {});
+    documents.emplace_back("stereonet", stereonetSvg(misfitting, withGrid(true)));
+    for (const auto& [name, text] : documents) {
+        const pugi::xml_document doc = parse(text);
+        const pugi::xml_node root = doc.child("svg");
+        const double widthMm = std::stod(root.attribute("width").value());
+        std::istringstream viewBox(root.attribute("viewBox").value());
+        double x0 = 0.0;
+        double y0 = 0.0;
+        double widthUnits = 0.0;
+        viewBox >> x0 >> y0 >> widthUnits;
+        const double millimetresPerUnit = widthMm / widthUnits;
+        EXPECT_NEAR(millimetresPerUnit, 0.25, 1e-9) << name;
+        EXPECT_NEAR(std::stod(root.attribute("width").value()), 84.0, 1e-9) << name;
+        std::size_t texts = 0;
+        for (const pugi::xpath_node& t : doc.select_nodes("//text")) {
+            const double points = std::stod(plotgeometry::inherited(t.node(), "font-size")) * millimetresPerUnit / (25.4 / 72.0);
+            EXPECT_GE(points, 6.0) << name << ": " << t.node().child_value();
+            ++texts;
+        }
+        EXPECT_GT(texts, 10U) << name;
+    }
 }
 
 // --- the writer ------------------------------------------------------------------
@@ -415,6 +984,66 @@ TEST(SvgWriter, NestedGroupsAreClosedAndIndented) {
     EXPECT_NE(text.find("\n  <g id=\"a\">\n    <circle cx=\"1\"/>\n    <g id=\"b\">\n      <text x=\"0\">&lt;x&gt;</text>\n    </g>\n  </g>\n</svg>\n"),
               std::string::npos);
     EXPECT_TRUE(parse(text).select_node("//g[@id='b']/text"));
+}
+
+// Each ill-formed part of the UTF-8 and each character XML forbids becomes
+// one U+FFFD; the rest is kept as it is.
+TEST(SvgWriter, TextIsMadeWellFormed) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"plain \xCE\xBD \xE2\x82\xAC \xF0\x9F\x98\x80", "plain \xCE\xBD \xE2\x82\xAC \xF0\x9F\x98\x80"},  // ν € and an emoji
+        {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+        {std::string("a\0b", 3), "a" + r + "b"},
+        {"esc\x1B[31m", "esc" + r + "[31m"},
+        {"\x7F", "\x7F"},                          // DEL is allowed
+        {"\xFF", r},                               // never a UTF-8 byte
+        {"\x80x", r + "x"},                        // a lone continuation byte
+        {"\xE2\x82", r},                           // a sequence cut short: one part
+        {"\xE2\x82x", r + "x"},
+        {"\xC0\xAF", r + r},                       // an overlong form: two bytes that start nothing
+        {"\xED\xA0\x80", r + r + r},               // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},       // above U+10FFFF
+        {"\xEF\xBF\xBE \xEF\xBF\xBF", r + " " + r},  // U+FFFE, U+FFFF
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(svg::wellFormed(text), expected) << showBytes(text);
+    }
+    EXPECT_EQ(svg::escaped("\t\n\r<\x01>"), "&#9;&#10;&#13;&lt;" + r + "&gt;");
+}
+
+// Names and labels of any bytes: every document well-formed XML of allowed
+// characters, with the well-formed part of each name kept, and drawn as
+// PNG and PDF.
+TEST(SvgWriter, HostileNamesAndLabelsGiveWellFormedDocuments) {
+    const std::vector<std::string> names{
+        "ctl\x01\x02\x1B[31m.sfd", "new\nline\r\ttab.sfd", "bad \xFF\xFE utf8.csv", "lone\x80" "cont\xC0\xAF.sfd",
+        "surrogate\xED\xA0\x80.sfd", "cut\xE2\x82", std::string("nul\0x.sfd", 9), "\xEF\xBF\xBE.sfd", "<&'\"]]>.sfd",
+        "\xCE\xBD \xC3\xBC.sfd"};
+    for (const std::string& name : names) {
+        std::vector<DataSetResult> results = shapes();
+        for (DataSetResult& r : results) {
+            r.input.file = name + r.input.file;
+            r.input.label = name;
+        }
+        std::vector<std::pair<std::string, std::string>> documents = shapeDiagrams(results, withLabels(LabelMode::all));
+        ShapePlotOptions bySet;
+        bySet.group = Grouping::set;
+        documents.emplace_back("flinn by set", flinnSvg(results, bySet));
+        documents.emplace_back("stereonet", stereonetSvg(results.front(), withGrid(true)));
+        for (const auto& [diagram, text] : documents) {
+            std::string why;
+            EXPECT_TRUE(plotgeometry::xmlCharacters(text, why)) << diagram << " of " << showBytes(name) << ": " << why;
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(text.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) << diagram << " of " << showBytes(name);
+            if (diagram != "stereonet") {
+                const pugi::xml_node point = doc.select_node("//*[@class='data-set']").node();
+                EXPECT_EQ(std::string(point.attribute("data-file").value()), svg::wellFormed(results.front().input.file)) << showBytes(name);
+                EXPECT_EQ(std::string(point.attribute("data-label").value()), svg::wellFormed(name)) << showBytes(name);
+            }
+            EXPECT_NO_THROW((void)renderPng(text, 36.0)) << diagram << " of " << showBytes(name);
+        }
+        EXPECT_NO_THROW((void)renderPdf(documents.back().second)) << showBytes(name);
+    }
 }
 
 // --- rendering -------------------------------------------------------------------
@@ -468,7 +1097,7 @@ PngImage readPng(const std::string& bytes) {
 }
 
 TEST(Render, PngHasTheSizeOfTheDocumentAtTheAskedResolutionAndIsDrawn) {
-    const std::string svg = stereonetSvg(twentySections(), {true});
+    const std::string svg = stereonetSvg(twentySections(), withGrid(true));
     const pugi::xml_document doc = parse(svg);
     const double widthMm = std::stod(doc.child("svg").attribute("width").value());
     const double heightMm = std::stod(doc.child("svg").attribute("height").value());
@@ -504,9 +1133,20 @@ TEST(Render, PdfIsOnePageOfTheDocumentsSizeInPoints) {
     EXPECT_EQ(pdf.find("/Type /Page "), pdf.rfind("/Type /Page "));
 }
 
+// Refused with the library's reason on one line: no line break at its end.
 TEST(Render, TextThatIsNotSvgIsRefused) {
-    EXPECT_THROW((void)renderPng("<svg", 150.0), RenderError);
-    EXPECT_THROW((void)renderPdf("not xml"), RenderError);
+    for (const std::string& text : {std::string("<svg"), std::string("not xml"), std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>x")}) {
+        for (const bool png : {true, false}) {
+            try {
+                (void)(png ? renderPng(text, 150.0) : renderPdf(text));
+                ADD_FAILURE() << text << " was drawn";
+            } catch (const RenderError& e) {
+                const std::string message = e.what();
+                EXPECT_EQ(message.rfind("cannot read the SVG", 0), 0U) << message;
+                EXPECT_EQ(message.find('\n'), std::string::npos) << showBytes(message);
+            }
+        }
+    }
 }
 
 }  // namespace

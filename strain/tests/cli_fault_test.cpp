@@ -1,0 +1,375 @@
+// strain under faults from outside, end to end: standard output that cannot
+// be written, a full disk, signals and a second run while -o is being
+// written, names at the limit, links and permission bits of the file
+// replaced, an input that is the output, and command lines that are wrong.
+// Every case runs the real program in a scratch directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsupport/transcript.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+using testsupport::runProgram;
+using testsupport::ScratchDir;
+
+const std::string strainExe = STRAIN_EXE;
+const std::string example = std::string(EXAMPLES_DIR) + "/data_for.sfd";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The entries of a directory other than `keep`: what a run left behind.
+std::vector<std::string> entriesBesides(const fs::path& dir, const std::vector<std::string>& keep) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(keep.begin(), keep.end(), name) == keep.end()) left.push_back(name);
+    }
+    return left;
+}
+
+std::vector<std::string> args(std::initializer_list<std::string> list) { return list; }
+
+// --- standard output that cannot be written ---------------------------------
+
+enum class Stdout { full, closed };
+
+struct Exit {
+    int status = -1;
+    std::string errors;
+};
+
+// Runs strain with standard output on /dev/full or closed, standard error
+// into a file of the scratch directory.
+Exit runWithStdout(const ScratchDir& dir, const std::vector<std::string>& arguments, Stdout target) {
+    const std::string errors = (dir.path() / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (target == Stdout::full) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argv = {strainExe};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, strainExe.c_str(), &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors)};
+}
+
+TEST(StrainWrites, EveryCommandReportsStandardOutputThatCannotBeWritten) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"fit", example},
+        {"fit", "--format", "json", example},
+        {"check", example},
+        {"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5"},
+        {"plot", "stereonet", example},
+        {"--help"},
+        {"fit", "--help"},
+        {"--version"},
+    };
+    for (const Stdout target : {Stdout::full, Stdout::closed}) {
+        for (const std::vector<std::string>& command : commands) {
+            const ScratchDir dir;
+            const Exit run = runWithStdout(dir, command, target);
+            const std::string what = (target == Stdout::full ? "/dev/full: " : "closed: ") + command[0] + " " +
+                                     (command.size() > 1 ? command[1] : "");
+            EXPECT_EQ(run.status, 1) << what;
+            const std::string reason = target == Stdout::full ? "No space left on device" : "Bad file descriptor";
+            // One message, once.
+            EXPECT_EQ(run.errors, "strain: standard output: cannot be written: " + reason + "\n") << what;
+        }
+    }
+}
+
+// With standard error closed, the descriptor a file gets must not be 2: the
+// warnings of a run would land in it.
+TEST(StrainWrites, ClosedStandardErrorNeverTakesTheOutputFile) {
+    const ScratchDir dir;
+    // A section count below the lines that follow is a warning.
+    writeFile(dir.path() / "warned.sfd", readFile(example) + "   1.000000\r\n");
+    const std::string script = "exec 2>&-; exec \"$0\" fit --format json -o out.json warned.sfd";
+    const std::string command = "cd '" + dir.path().string() + "' && sh -c '" + script + "' " + strainExe;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string out = readFile(dir.path() / "out.json");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front(), '{');
+    EXPECT_EQ(out.find("strain:"), std::string::npos) << out;
+}
+
+// --- the output file: whole or as it was -------------------------------------
+
+const std::string earlier = "the earlier result\n";
+
+TEST(StrainOutputFile, AFullDiskLeavesTheEarlierFileAndNoTemporaryOne) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"fit", "--format", "json", example, "-o", "out"},
+        {"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "20", "--sets", "20", "-o",
+         "out"},
+        {"plot", "stereonet", example, "-o", "out.svg"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const ScratchDir dir;
+        const std::string& name = command.back();
+        writeFile(dir.path() / name, earlier);
+        RunOptions options;
+        options.arguments = command;
+        options.fileSizeLimit = 200;
+        const RunResult run = runProgram(strainExe, dir, "", options);
+        EXPECT_EQ(run.exitStatus, 1) << command[0];
+        EXPECT_NE(run.errorOutput.find("strain: " + name + ": cannot be written: File too large"), std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(readFile(dir.path() / name), earlier) << command[0];
+        EXPECT_EQ(entriesBesides(dir.path(), {name}), std::vector<std::string>{}) << command[0];
+    }
+}
+
+TEST(StrainOutputFile, ARunThatFailsBeforeWritingLeavesTheEarlierFile) {
+    const ScratchDir dir;
+    writeFile(dir.path() / "result.json", earlier);
+    RunOptions options;
+    options.arguments = args({"fit", "nonexist.sfd", "-o", "result.json"});
+    const RunResult run = runProgram(strainExe, dir, "", options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(readFile(dir.path() / "result.json"), earlier);
+}
+
+// A run long enough to be caught at work: Monte Carlo on the example data.
+std::vector<std::string> slowFit(const std::string& output) {
+    return {strainExe, "fit", "--errors", "monte-carlo", "--samples", "1000000", "--format", "json", "-o", output,
+            example};
+}
+
+pid_t start(const ScratchDir& dir, std::vector<std::string> argv) {
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(127);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
+        dup2(devNull, 2);
+        setenv("STRAIN_THREADS", "1", 1);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits until a temporary file of the run is in the directory: the run is
+// then between opening its output and committing it.
+bool temporaryAppears(const ScratchDir& dir, const std::string& keep) {
+    for (int i = 0; i < 3000; ++i) {
+        if (!entriesBesides(dir.path(), {keep}).empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(StrainOutputFile, ASignalInTheMiddleLeavesTheEarlierFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        const ScratchDir dir;
+        writeFile(dir.path() / "result.json", earlier);
+        const pid_t pid = start(dir, slowFit("result.json"));
+        ASSERT_TRUE(temporaryAppears(dir, "result.json")) << signal;
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(readFile(dir.path() / "result.json"), earlier) << signal;
+        // Only SIGKILL cannot be caught to remove the temporary file.
+        if (signal != SIGKILL) {
+            EXPECT_EQ(entriesBesides(dir.path(), {"result.json"}), std::vector<std::string>{}) << signal;
+        }
+    }
+}
+
+TEST(StrainOutputFile, TwoRunsOnOneOutputLeaveOneWholeDocument) {
+    const ScratchDir dir;
+    RunOptions options;
+    options.arguments = args({"fit", "--format", "json", example});
+    const std::string json = runProgram(strainExe, dir, "", options).console;
+    options.arguments = args({"fit", "--format", "csv", example});
+    const std::string csv = runProgram(strainExe, dir, "", options).console;
+    for (int round = 0; round < 5; ++round) {
+        const pid_t a = start(dir, {strainExe, "fit", "--format", "json", "-o", "both", example});
+        const pid_t b = start(dir, {strainExe, "fit", "--format", "csv", "-o", "both", example});
+        int status = 0;
+        waitpid(a, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        waitpid(b, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string both = readFile(dir.path() / "both");
+        EXPECT_TRUE(both == json || both == csv) << both;
+    }
+    EXPECT_EQ(entriesBesides(dir.path(), {"both"}), std::vector<std::string>{});
+}
+
+TEST(StrainOutputFile, ALongestNameALinkAndPermissionBits) {
+    const ScratchDir dir;
+    // A name as long as a directory entry may be.
+    const std::string longest(255, 'n');
+    RunOptions options;
+    options.arguments = args({"fit", "-o", longest, example});
+    EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0);
+    EXPECT_FALSE(readFile(dir.path() / longest).empty());
+    fs::remove(dir.path() / longest);
+
+    // A file replaced keeps its permission bits; a link as -o stays a link,
+    // and the file it names is replaced, for every command that writes one.
+    for (const std::string& command : {std::string("fit"), std::string("cut"), std::string("plot")}) {
+        writeFile(dir.path() / "figure.svg", earlier);
+        fs::permissions(dir.path() / "figure.svg", fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("figure.svg", dir.path() / "link.svg");
+        if (command == "fit") options.arguments = args({"fit", "-o", "link.svg", example});
+        if (command == "cut") {
+            options.arguments = args({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes",
+                                      "5", "-o", "link.svg"});
+        }
+        if (command == "plot") options.arguments = args({"plot", "stereonet", "-o", "link.svg", example});
+        EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0) << command;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "link.svg")) << command;
+        EXPECT_NE(readFile(dir.path() / "figure.svg"), earlier) << command;
+        EXPECT_EQ(fs::status(dir.path() / "figure.svg").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << command;
+        fs::remove(dir.path() / "link.svg");
+        fs::remove(dir.path() / "figure.svg");
+    }
+}
+
+TEST(StrainOutputFile, AnInputIsNeverTheOutput) {
+    const ScratchDir dir;
+    const std::string data = readFile(example);
+    writeFile(dir.path() / "data.sfd", data);
+    fs::create_symlink("data.sfd", dir.path() / "alias.sfd");
+    struct Case {
+        std::string shell;  // the command, run by sh in the scratch directory
+    };
+    const std::vector<Case> cases = {
+        {"\"$0\" fit - -o data.sfd < data.sfd"},
+        {"\"$0\" fit data.sfd -o data.sfd"},
+        {"\"$0\" fit alias.sfd -o data.sfd"},
+        {"\"$0\" fit data.sfd -o alias.sfd"},
+        {"\"$0\" plot stereonet - -o data.sfd < data.sfd"},
+    };
+    for (const Case& c : cases) {
+        const std::string command =
+            "cd '" + dir.path().string() + "' && sh -c '" + c.shell + "' " + strainExe + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.shell;
+        EXPECT_EQ(readFile(dir.path() / "data.sfd"), data) << c.shell;
+    }
+}
+
+// --- the format of the output ----------------------------------------------------
+
+TEST(StrainOutputFile, TheFormatFollowsTheExtensionUnlessNamed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string begins;
+    };
+    const std::vector<Case> cases = {
+        {{"fit", example, "-o", "r.csv"}, "r.csv", "file,set,"},
+        {{"fit", example, "-o", "r.JSON"}, "r.JSON", "{\n"},
+        {{"fit", example, "-o", "r.txt"}, "r.txt", example},
+        {{"fit", example, "-o", "r.out"}, "r.out", example},
+        {{"fit", example, "--format", "text", "-o", "r.json"}, "r.json", example},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "3", "-o", "c.csv"},
+         "c.csv",
+         "set,"},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "3", "-o", "c.sfd"},
+         "c.sfd",
+         "  1\r\n"},
+    };
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        RunOptions options;
+        options.arguments = c.arguments;
+        EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0) << c.output;
+        EXPECT_EQ(readFile(dir.path() / c.output).substr(0, c.begins.size()), c.begins) << c.output;
+    }
+}
+
+// --- command lines that are wrong ----------------------------------------------
+
+TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // the first line of standard error
+    };
+    const std::string cut = "cut --ellipsoid 3:2:1 --attitude 120/40/25 --random-planes 5";
+    const std::vector<Case> cases = {
+        {{"frobnicate"}, "strain: 'frobnicate' is not a command of strain; the commands are fit, check, cut, plot"},
+        {{"fti", example}, "strain: 'fti' is not a command of strain; did you mean 'fit'?"},
+        {{"plot", "stereo", example}, "strain: 'stereo' is not a command of strain plot; did you mean 'stereonet'?"},
+        {{"fit", "--error", "trials", example},
+         "strain: The following argument was not expected: --error; did you mean --errors?"},
+        {{"fit", "--formt=json", example},
+         "strain: The following argument was not expected: --formt=json; did you mean --format?"},
+        {{"fit", "--errors", "monte-carlo", "--samples", "0x10", example},
+         "strain: --samples: 0x10 is not a whole number from 1 to 1000000"},
+        {{"fit", "--errors", "monte-carlo", "--samples", "1e3", example},
+         "strain: --samples: 1e3 is not a whole number from 1 to 1000000"},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--sets", "+2"},
+         "strain: --sets: +2 is not a whole number from 1 to 999"},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "ratio=1e10"},
+         "strain: --noise: ratio 10000000000 is outside 0-1"},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
+         "strain: --noise: rake 91 is outside 0-90"},
+        {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+    };
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        RunOptions options;
+        options.arguments = c.arguments;
+        const RunResult run = runProgram(strainExe, dir, "", options);
+        EXPECT_EQ(run.exitStatus, 2) << c.message;
+        EXPECT_EQ(run.errorOutput.substr(0, run.errorOutput.find('\n')), c.message);
+        EXPECT_TRUE(run.console.empty()) << c.message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The README's worked examples of strain, run as printed: every command
+// line after "$ " (a line ending in a backslash goes on with the next) runs
+// in a shell with strain on the path, in a scratch directory holding the
+// example data as examples/data_for.sfd, and must print the lines that
+// follow it in the README; a line "…" there stands for any lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/transcript.hpp"
+
+namespace strain {
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The lines of `text`, a CR before the LF taken as part of the line end
+// (the data file's lines end in CR LF).
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Example {
+    std::string command;
+    std::vector<std::string> output;
+    int line = 0;  // in the README
+};
+
+// The examples of the README's indented blocks, in order.
+std::vector<Example> examples(const std::vector<std::string>& readme) {
+    std::vector<Example> found;
+    bool inBlock = false;
+    for (std::size_t i = 0; i < readme.size(); ++i) {
+        const std::string& line = readme[i];
+        const bool indented = line.starts_with("    ");
+        if (indented && line.starts_with("    $ ")) {
+            Example e{line.substr(6), {}, static_cast<int>(i + 1)};
+            while (e.command.ends_with("\\") && i + 1 < readme.size()) {
+                ++i;
+                e.command.pop_back();
+                e.command += " " + readme[i].substr(readme[i].find_first_not_of(' '));
+            }
+            found.push_back(e);
+            inBlock = true;
+        } else if (inBlock && (indented || line.empty()) && !found.empty()) {
+            found.back().output.push_back(line.empty() ? line : line.substr(4));
+        } else {
+            inBlock = false;
+        }
+    }
+    return found;
+}
+
+// Whether `actual` is `expected`, a line "…" in it standing for any lines.
+bool matches(const std::vector<std::string>& actual, std::size_t a, const std::vector<std::string>& expected,
+             std::size_t e) {
+    if (e == expected.size()) return a == actual.size();
+    const std::size_t text = expected[e].find_first_not_of(' ');
+    if (text != std::string::npos && expected[e].substr(text) == "…") {
+        for (std::size_t skip = a; skip <= actual.size(); ++skip) {
+            if (matches(actual, skip, expected, e + 1)) return true;
+        }
+        return false;
+    }
+    return a < actual.size() && actual[a] == expected[e] && matches(actual, a + 1, expected, e + 1);
+}
+
+TEST(ReadmeExamples, PrintWhatTheReadmeShows) {
+    const std::vector<Example> all = examples(linesOf(readText(README_PATH)));
+    std::size_t ofStrain = 0;
+    testsupport::ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "examples");
+    dir.writeFile("examples/data_for.sfd", readText(EXAMPLES_DIR "/data_for.sfd"));
+    const std::string bin = std::filesystem::path(STRAIN_EXE).parent_path().string();
+    for (const Example& e : all) {
+        if (!e.command.starts_with("strain ") && !e.command.starts_with("head ")) continue;
+        ofStrain += e.command.starts_with("strain ") ? 1 : 0;
+        SCOPED_TRACE("README.md:" + std::to_string(e.line) + ": " + e.command);
+        testsupport::RunOptions shell;
+        shell.arguments = {"-c", "PATH='" + bin + "':\"$PATH\"; " + e.command};
+        const testsupport::RunResult r = testsupport::runProgram("/bin/sh", dir, "", shell);
+        EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+        EXPECT_EQ(r.errorOutput, "");
+        // Blank lines at the end, which also end the README's block, are not
+        // compared.
+        std::vector<std::string> expected = e.output;
+        std::vector<std::string> printed = linesOf(r.console);
+        while (!expected.empty() && expected.back().empty()) expected.pop_back();
+        while (!printed.empty() && printed.back().empty()) printed.pop_back();
+        EXPECT_TRUE(matches(printed, 0, expected, 0)) << "printed:\n" << r.console;
+    }
+    EXPECT_GE(ofStrain, 4U);  // check, fit, cut and fit with Monte Carlo
+}
+
+}  // namespace
+}  // namespace strain
