@@ -74,11 +74,14 @@ struct Misfit {
 [[nodiscard]] std::string numberList(const std::vector<std::size_t>& indices);
 
 // The fit's equations are numerically rank-deficient when their smallest
-// singular value is at most this fraction of the largest: a deficiency
-// shows as a value of the rounding of the equations (about 1e-16 of the
-// largest), while three distinct planes at the closest the plane test
-// allows (1e-4 degrees) leave about 1.5e-7.
-inline constexpr double rankTolerance = 1e-10;
+// singular value is at most this fraction of the largest. Data written to
+// six decimals, read with the fit's single-precision degree factor, perturb
+// the equations by about 1e-8 of their size: three vertical planes whose
+// long and short axes all lie on one cone, exactly degenerate, leave 1.8e-9;
+// below 1e-7 that rounding alone moves the solution along its weakest
+// direction by more than a tenth. Three random planes leave 1.7e-5 at the
+// least (400 data sets).
+inline constexpr double rankTolerance = 1e-7;
 
 // What the planes of a data set's sections say about it: an error when
 // they hold fewer than three distinct planes or the fit's equations are
