@@ -71,6 +71,14 @@ TEST(Underdetermined, FewerThanThreeDistinctPlanesOrEquationsOfLowerRank) {
          "the sections lie on only 2 distinct planes (sections 1 and 2 on one, section 3 on the other): at least 3 "
          "are needed",
          {}},
+        // Just outside the tolerance the planes are distinct, but the
+        // equations still lack a direction the data resolve; further apart
+        // they determine the ellipsoid.
+        {"poles 2e-4 degrees apart: distinct planes, equations of rank 5",
+         {plane(30, 40), plane(30.0002, 40), plane(70, 200)}, Status::underdetermined,
+         "the fit's equations are rank-deficient", {}},
+        {"poles 0.05 degrees apart: enough", {plane(30, 40), plane(30.05, 40), plane(70, 200)}, Status::analysed, "",
+         {}},
         // Three vertical planes whose long and short axes (rake 45 and 135)
         // all lie on the cone x^2 + y^2 = z^2: its form vanishes on every
         // point of the equations, which have rank 5.
