@@ -202,9 +202,9 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOpti
         ->required()
         ->option_text("...");
     addChoice(command, "--input", read.format, inputFormats,
-              "Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), sfd or csv "
-              "(a header row naming the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and "
-              "optionally set, then a row per section)");
+              fmt::format("Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), "
+                          "sfd or csv (a header row naming the columns {} and optionally {}, then a row per section)",
+                          fmt::join(csvValueColumns, ", "), csvSetColumn));
     addChoice(command, "--delimiter", read.delimiter, delimiters,
               "CSV: the separator of the fields; auto takes the one of comma, semicolon and tab that makes the "
               "header row");

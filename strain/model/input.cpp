@@ -33,9 +33,7 @@ constexpr std::size_t valueCount = 6;
 // The six values of a section, as messages name them and as CSV headers do.
 constexpr std::array<std::string_view, valueCount> valueNames = {"dip",  "dip direction", "ratio",
                                                                "ratio error", "rake", "rake error"};
-constexpr std::array<std::string_view, valueCount> csvColumns = {"dip",  "dip_direction", "ratio",
-                                                               "ratio_error", "rake", "rake_error"};
-constexpr std::string_view csvSetColumn = "set";
+constexpr const std::array<std::string_view, valueCount>& csvColumns = csvValueColumns;
 constexpr std::string_view csvColumnList =
     "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error (and optionally set) expected";
 
@@ -128,6 +126,7 @@ public:
 
     void add(std::size_t set, int line, Issue issue) {
         Problem problem{std::string(file_), line, issue.severity, std::move(issue.what)};
+        if (set != noSet) problem.set = result_.dataSets[set].set;
         if (set == noSet) {
             result_.problems.push_back(std::move(problem));
             return;
@@ -240,11 +239,13 @@ struct LineSpan {
 };
 
 std::size_t lineEndAt(std::string_view bytes, std::size_t position) {
-    const char* const begin = bytes.data();
-    for (const char* p = begin + position; p != begin + bytes.size(); ++p) {
-        if (*p == '\n' || *p == '\r') return static_cast<std::size_t>(p - begin);
-    }
-    return std::string_view::npos;
+    const char* const from = bytes.data() + position;
+    const std::size_t length = bytes.size() - position;
+    const void* lf = std::memchr(from, '\n', length);
+    const std::size_t beforeLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : length;
+    const void* cr = std::memchr(from, '\r', beforeLf);
+    if (cr) return position + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    return lf ? position + beforeLf : std::string_view::npos;
 }
 
 std::optional<LineSpan> lineAt(std::string_view bytes, std::size_t position, bool atEnd) {
@@ -676,25 +677,39 @@ struct RecordSpan {
     int lineBreaks = 0;      // within its quoted fields
 };
 
+// The fields of a record: views into the record's text, or, for quoted
+// fields, into `storage`, which is reserved so that they stay valid.
+struct CsvFields {
+    std::vector<std::string_view> fields;
+    std::string storage;
+};
+
 // Walks the record that begins at `position`: fields separated by
 // `delimiter`; a field that begins (after blanks) with a quote is quoted up
 // to the next lone quote, a doubled quote within it standing for one, and
 // may hold delimiters and line breaks; characters after its closing quote
 // belong to it. A line end outside quotes ends the record. Without
 // atEnd, a record whose end is not within `bytes` is incomplete. When
-// `fields` is given, it gets the fields' text.
-RecordSpan walkRecord(std::string_view bytes, std::size_t position, char delimiter, bool atEnd,
-                      std::vector<std::string>* fields) {
+// `out` is given, it gets the fields' text.
+RecordSpan walkRecord(std::string_view bytes, std::size_t position, char delimiter, bool atEnd, CsvFields* out) {
     RecordSpan span;
-    if (fields) {
-        fields->clear();
-        fields->emplace_back();
-    }
     bool inQuotes = false;
     bool wasQuoted = false;
     bool fieldBlank = true;
+    // The field being walked: from `begin` of the bytes while it is plain,
+    // from `begin` of the storage once it has been quoted.
+    std::size_t begin = position;
+    if (out) {
+        out->fields.clear();
+        out->storage.clear();
+        out->storage.reserve(bytes.size() - position);
+    }
+    const auto endField = [&](std::size_t i) {
+        if (!out) return;
+        out->fields.push_back(wasQuoted ? std::string_view(out->storage).substr(begin) : bytes.substr(begin, i - begin));
+    };
     const auto append = [&](char c) {
-        if (fields) fields->back() += c;
+        if (out && wasQuoted) out->storage += c;
     };
     for (std::size_t i = position; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -714,23 +729,26 @@ RecordSpan walkRecord(std::string_view bytes, std::size_t position, char delimit
             }
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && last && !atEnd) return {RecordSpan::End::incomplete};
+            endField(i);
             span.length = i - position;
             span.next = c == '\r' && !last && bytes[i + 1] == '\n' ? i + 2 : i + 1;
             return span;
         } else if (c == delimiter) {
-            if (fields) fields->emplace_back();
+            endField(i);
             wasQuoted = false;
             fieldBlank = true;
+            begin = i + 1;
         } else if (c == '"' && !wasQuoted && fieldBlank) {
-            if (fields) fields->back().clear();
             inQuotes = true;
             wasQuoted = true;
+            if (out) begin = out->storage.size();
         } else {
             fieldBlank = fieldBlank && isBlank(c);
             append(c);
         }
     }
     if (!atEnd) return {RecordSpan::End::incomplete};
+    endField(bytes.size());
     span.end = inQuotes ? RecordSpan::End::unterminated : RecordSpan::End::complete;
     span.length = bytes.size() - position;
     span.next = bytes.size();
@@ -778,8 +796,8 @@ struct CsvHeader {
     std::size_t lastNeeded = 0;  // the highest column a row needs
 };
 
-std::size_t knownColumns(const std::vector<std::string>& fields) {
-    return static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), [](const std::string& f) {
+std::size_t knownColumns(const std::vector<std::string_view>& fields) {
+    return static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), [](std::string_view f) {
         const std::string name = lowercase(trimmed(f));
         return name == csvSetColumn || std::find(csvColumns.begin(), csvColumns.end(), name) != csvColumns.end();
     }));
@@ -789,23 +807,22 @@ std::size_t knownColumns(const std::vector<std::string>& fields) {
 // and tab that makes the most known columns) and where each column is.
 std::optional<CsvHeader> readCsvHeader(std::string_view line, Delimiter given, std::vector<Issue>& issues) {
     CsvHeader header;
-    std::vector<std::string> fields;
+    CsvFields split;
     if (given != Delimiter::automatic) {
         header.delimiter = delimiterChar(given);
-        walkRecord(line, 0, header.delimiter, true, &fields);
     } else {
         std::size_t best = 0;
         for (const char candidate : {',', ';', '\t'}) {
-            std::vector<std::string> split;
             walkRecord(line, 0, candidate, true, &split);
-            const std::size_t known = knownColumns(split);
-            if (fields.empty() || known > best) {
+            const std::size_t known = knownColumns(split.fields);
+            if (candidate == ',' || known > best) {
                 best = known;
                 header.delimiter = candidate;
-                fields = std::move(split);
             }
         }
     }
+    walkRecord(line, 0, header.delimiter, true, &split);
+    const std::vector<std::string_view>& fields = split.fields;
     if (walkRecord(line, 0, header.delimiter, true, nullptr).end == RecordSpan::End::unterminated) {
         issues.push_back(error("the header has an unterminated quote"));
         return std::nullopt;
@@ -874,9 +891,10 @@ struct ParsedRow {
 
 ParsedRow readCsvRow(std::string_view text, int line, int lineBreaks, bool unterminated, const CsvHeader& header) {
     ParsedRow row;
-    std::vector<std::string> fields;
-    walkRecord(text, 0, header.delimiter, true, &fields);
-    if (!unterminated && std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return allBlank(f); })) {
+    thread_local CsvFields split;
+    walkRecord(text, 0, header.delimiter, true, &split);
+    const std::vector<std::string_view>& fields = split.fields;
+    if (!unterminated && std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return allBlank(f); })) {
         row.skipped = true;
         return row;
     }
@@ -885,7 +903,7 @@ ParsedRow readCsvRow(std::string_view text, int line, int lineBreaks, bool unter
     const bool usable =
         !unterminated && fields.size() > header.lastNeeded &&
         std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(fields.size(), header.fieldCount)),
-                    fields.end(), [](const std::string& f) { return allBlank(f); });
+                    fields.end(), [](std::string_view f) { return allBlank(f); });
     const bool labelKnown = !header.setColumn || (!unterminated && *header.setColumn < fields.size());
     if (labelKnown) row.label = header.setColumn ? std::string(trimmed(fields[*header.setColumn])) : std::string();
     if (!usable) {
@@ -1003,7 +1021,7 @@ public:
         parseAll(rows_, parsed_, options_.pool, [this](const Row& r) {
             return readCsvRow(r.text, r.line, r.lineBreaks, r.unterminated, *header_);
         });
-        for (std::size_t i = 0; i < rows_.size(); ++i) take(rows_[i].line, parsed_[i]);
+        takeAll();
         if (stopped || atEnd) {
             finish();
             return stopReading;
@@ -1035,24 +1053,45 @@ private:
     }
 
     std::size_t dataSetOf(const std::string& label, int line) {
+        // Rows of one data set mostly follow one another.
+        if (last_ != noSet && builder_.result().dataSets[last_].label == label) return last_;
         const auto [it, added] = setIndex_.try_emplace(label, builder_.result().dataSets.size());
         if (added) builder_.addSet(static_cast<int>(builder_.result().dataSets.size()) + 1, label, line);
-        return it->second;
+        last_ = it->second;
+        return last_;
     }
 
-    void take(int line, ParsedRow& row) {
-        if (row.skipped) return;
-        if (!row.label) {
-            for (Issue& issue : row.issues) builder_.add(noSet, line, std::move(issue));
-            if (!unassigned_) unassigned_ = line;
-            return;
+    // The parsed rows of a block, in order, to their data sets: first each
+    // row's data set (creating them in order of first appearance) and room
+    // for all the block's sections of each, then the sections and problems.
+    void takeAll() {
+        std::vector<InputDataSet>& sets = builder_.result().dataSets;
+        setOfRow_.assign(rows_.size(), noSet);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (!parsed_[i].skipped && parsed_[i].label) setOfRow_[i] = dataSetOf(*parsed_[i].label, rows_[i].line);
         }
-        const std::size_t set = dataSetOf(*row.label, line);
-        for (Issue& issue : row.issues) builder_.add(set, line, std::move(issue));
-        if (row.counted) {
-            InputDataSet& s = builder_.result().dataSets[set];
-            s.sections.push_back(row.section);
-            s.sectionLines.push_back(line);
+        added_.resize(sets.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (setOfRow_[i] != noSet && parsed_[i].counted) ++added_[setOfRow_[i]];
+        }
+        for (const std::size_t set : setOfRow_) {
+            if (set == noSet || added_[set] == 0) continue;
+            sets[set].sections.reserve(sets[set].sections.size() + added_[set]);
+            sets[set].sectionLines.reserve(sets[set].sectionLines.size() + added_[set]);
+            added_[set] = 0;
+        }
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            ParsedRow& row = parsed_[i];
+            const int line = rows_[i].line;
+            if (row.skipped) continue;
+            const std::size_t set = setOfRow_[i];
+            for (Issue& issue : row.issues) builder_.add(set, line, std::move(issue));
+            if (set == noSet) {
+                if (!unassigned_) unassigned_ = line;
+            } else if (row.counted) {
+                sets[set].sections.push_back(row.section);
+                sets[set].sectionLines.push_back(line);
+            }
         }
     }
 
@@ -1095,11 +1134,14 @@ private:
     int headerLine_ = 0;
     std::optional<CsvHeader> header_;
     std::unordered_map<std::string, std::size_t> setIndex_;
+    std::size_t last_ = noSet;  // the data set of the last row
     std::optional<int> unassigned_;
     std::optional<std::string> pendingStop_;
     int stopLine_ = 0;
     std::vector<Row> rows_;
     std::vector<ParsedRow> parsed_;
+    std::vector<std::size_t> setOfRow_;
+    std::vector<std::size_t> added_;  // per data set, sections of the block
 };
 
 bool endsWithCsv(std::string_view name) {

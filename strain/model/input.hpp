@@ -36,6 +36,7 @@
 // beginning with # and rows of empty fields are skipped.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -55,6 +56,12 @@ namespace strain {
 // The fewest sections a data set may have to be analysed. There is no
 // most: the sectional data file's count holds up to 999, CSV any number.
 inline constexpr int minSections = 3;
+
+// The columns of CSV: the six values of a section, in the order of
+// Section's fields, and the optional column of the data set.
+inline constexpr std::array<std::string_view, 6> csvValueColumns = {"dip",         "dip_direction", "ratio",
+                                                                  "ratio_error", "rake",          "rake_error"};
+inline constexpr std::string_view csvSetColumn = "set";
 
 // The longest line the readers take, in bytes without its line end; for
 // CSV, the longest record, the line breaks within its quoted fields

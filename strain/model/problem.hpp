@@ -15,6 +15,7 @@ struct Problem {
     int line = 0;      // from 1; 0: the file as a whole
     Severity severity = Severity::error;
     std::string what;  // printable text (see printable.hpp), without "warning: "
+    int set = 0;       // the number (InputDataSet::set) of its data set; 0: the file's own
 };
 
 // "strain: FILE:LINE: what", a warning's what after "warning: "; without

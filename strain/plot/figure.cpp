@@ -549,7 +549,8 @@ std::optional<LabelPlacer::Label> LabelPlacer::place(Point anchor, double radius
     return take(*found, 0.76 * fontSize + labelPad);
 }
 
-LabelPlacer::Label LabelPlacer::placeAnyway(Point anchor, double radius, std::string_view text, double fontSize, bool bold) {
+LabelPlacer::Label LabelPlacer::placeAnyway(Point anchor, double radius, std::string_view text, double fontSize, bool bold,
+                                            int fallbackRings) {
     if (std::optional<Label> label = place(anchor, radius, text, fontSize, bold)) {
         return *label;
     }
@@ -560,7 +561,7 @@ LabelPlacer::Label LabelPlacer::placeAnyway(Point anchor, double radius, std::st
     constexpr double enough = 64.0;  // to rank the places
     std::optional<Candidate> best;
     double least = std::numeric_limits<double>::infinity();
-    candidates(anchor, radius, width, height, farthestRing, [&](const Candidate& c) {
+    candidates(anchor, radius, width, height, fallbackRings, [&](const Candidate& c) {
         double total = 0.25 * c.ring + (inside(c.box) ? 0.0 : enough);
         total += cost(Obstacle::box(c.box), enough);
         if (c.ring > 0) {

@@ -172,9 +172,11 @@ public:
     // line; none if every place is taken. The place found is taken.
     std::optional<Label> place(svg::Point anchor, double radius, std::string_view text, double fontSize,
                                bool bold = false, int rings = farthestRing);
-    // place(), or where none is free, the place beside the marker that
-    // covers fewest obstacles.
-    Label placeAnyway(svg::Point anchor, double radius, std::string_view text, double fontSize, bool bold = false);
+    // place(), or where none is free, the place that covers least, among
+    // those on the rings up to `fallbackRings` (ring 0 alone is quick,
+    // which matters for many labels).
+    Label placeAnyway(svg::Point anchor, double radius, std::string_view text, double fontSize, bool bold = false,
+                      int fallbackRings = farthestRing);
 
     [[nodiscard]] std::size_t obstacleCount() const { return obstacles_.size(); }
 

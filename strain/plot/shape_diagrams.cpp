@@ -244,7 +244,7 @@ void placeLabels(std::span<const DataSetResult> results, LabelMode mode, LabelPl
         }
         const std::string text = setName(results[i].input);
         if (mode == LabelMode::all) {
-            layout.labels[i] = placer.placeAnyway(layout.at[i], pointSize / 2.0, text, figure::smallTextSize);
+            layout.labels[i] = placer.placeAnyway(layout.at[i], pointSize / 2.0, text, figure::smallTextSize, false, 0);
         } else {
             layout.labels[i] = placer.place(layout.at[i], pointSize / 2.0, text, figure::smallTextSize);
             layout.leftOut += !layout.labels[i];
@@ -336,7 +336,7 @@ Legend legendOf(const Groups& groups, const ShapePlotOptions& options, const Lay
     }
     legend.rows = (legend.entries.size() + 1) / 2;
     if (layout.leftOut > 0) {
-        legend.notes.push_back(fmt::format("{} of {} labels left out for want of room; --labels all draws them",
+        legend.notes.push_back(fmt::format("{} of {} labels left out for want of room (--labels all)",
                                            layout.leftOut, layout.labels.size()));
     }
     return legend;

@@ -156,6 +156,8 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
          1},
         {"a value without a decimal point, as the file means it", {"check", "--implied-decimals", "nopoint.sfd"},
          "nopoint.sfd: 1 data set, 5 sections, no problems\n", "", 0},
+        {"a file without line ends", {"check", "/dev/zero"}, "/dev/zero: 0 data sets, 0 sections, 1 problem\n",
+         "strain: /dev/zero:1: line longer than 65536 bytes: the rest of the file is not read\n", 1},
         {"standard input twice", {"check", "-", "-"}, "",
          "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain check --help' for more "
          "information.\n",

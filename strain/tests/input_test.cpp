@@ -295,9 +295,11 @@ TEST(SectionalDataReader, GivesEachProblemToItsDataSet) {
     EXPECT_EQ(r.dataSets[1].problems[0].line, 6);
     EXPECT_EQ(r.dataSets[1].problems[0].severity, Severity::error);
     EXPECT_TRUE(r.dataSets[2].problems.empty());
+    EXPECT_EQ(r.dataSets[1].problems[0].set, 2);
     // The line after the last data set is the file's.
     ASSERT_EQ(r.problems.size(), 1U);
     EXPECT_EQ(r.problems[0].line, 13);
+    EXPECT_EQ(r.problems[0].set, 0);
     EXPECT_TRUE(r.readError.empty());
     EXPECT_EQ(problemCount(r, Severity::warning), 2U);
     EXPECT_EQ(problemCount(r, Severity::error), 1U);
@@ -516,6 +518,8 @@ TEST(CsvReader, GivesEachProblemToTheDataSetOfItsRow) {
     EXPECT_EQ(a.problems[0].what, "rake_error 'x' is not a number: a decimal number expected");
     EXPECT_FALSE(a.readError.empty());
     ASSERT_EQ(b.problems.size(), 2U);
+    EXPECT_EQ(b.problems[0].set, 2);
+    EXPECT_EQ(a.problems[0].set, 1);
     EXPECT_EQ(b.problems[0].line, 3);
     EXPECT_EQ(b.problems[1].line, 9);
     EXPECT_TRUE(b.readError.empty());

@@ -795,7 +795,7 @@ TEST(ShapeDiagrams, LabelsAutoAllOrNone) {
                     ASSERT_LT(drawn, results.size()) << name << ": a campaign this crowded leaves some out";
                     ASSERT_TRUE(note) << name;
                     EXPECT_EQ(std::string(note.child_value()),
-                              fmt::format("{} of {} labels left out for want of room; --labels all draws them",
+                              fmt::format("{} of {} labels left out for want of room (--labels all)",
                                           results.size() - drawn, results.size()))
                         << name;
                     break;
