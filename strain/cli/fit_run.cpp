@@ -13,18 +13,19 @@
 
 namespace strain {
 
+bool readOnThePool(const std::string& file, const ReadOptions& options) {
+    // A file of more than two blocks is parsed in pieces on the pool.
+    struct stat status {};
+    return file == "-" || (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                           static_cast<std::size_t>(status.st_size) > 2 * options.blockBytes);
+}
+
 std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                   core::WorkPool& pool) {
     std::vector<ReadResult> reads(files.size());
-    // A file of more than two blocks is parsed in pieces on the pool.
     std::vector<std::size_t> small;
     std::vector<std::size_t> large;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        struct stat status {};
-        const bool big = files[i] == "-" || (::stat(files[i].c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                                             static_cast<std::size_t>(status.st_size) > 2 * options.blockBytes);
-        (big ? large : small).push_back(i);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i) (readOnThePool(files[i], options) ? large : small).push_back(i);
     ReadOptions serial = options;
     serial.pool = nullptr;
     pool.forEach(small.size(), [&](std::size_t k, std::size_t) { reads[small[k]] = readInput(files[small[k]], serial); });
@@ -66,6 +67,25 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const FitSe
     return files;
 }
 
+std::vector<std::string> analysisWarnings(const DataSetResult& r) {
+    std::vector<std::string> lines;
+    const InputDataSet& in = r.input;
+    for (const Problem& w : r.warnings) {
+        const bool read = std::any_of(in.problems.begin(), in.problems.end(),
+                                      [&w](const Problem& p) { return p.line == w.line && p.what == w.what; });
+        if (!read) lines.push_back(problemMessage(w));
+    }
+    return lines;
+}
+
+std::optional<std::string> dataSetMessage(const DataSetResult& r) {
+    // An unreadable file's record: its reader's problem says why.
+    if (r.status == Status::analysed || r.status == Status::unreadable) return std::nullopt;
+    const InputDataSet& in = r.input;
+    return problemMessage({in.file, in.line, Severity::error,
+                           fmt::format("data set {} {}: {}", in.set, statusPhrase(r.status), r.reason)});
+}
+
 FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
     for (const FileResults& file : files) {
@@ -74,19 +94,10 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
             if (p.severity == Severity::error) report.exitStatus = exitBadInput;
         }
         for (const DataSetResult& r : file.results) {
-            const InputDataSet& in = r.input;
-            // The analysis' own warnings (repeated planes): those its reader did not give.
-            for (const Problem& w : r.warnings) {
-                const bool read = std::any_of(in.problems.begin(), in.problems.end(), [&w](const Problem& p) {
-                    return p.line == w.line && p.what == w.what;
-                });
-                if (!read) report.messages.push_back(problemMessage(w));
-            }
-            if (r.status != Status::analysed) {
+            for (std::string& w : analysisWarnings(r)) report.messages.push_back(std::move(w));
+            if (std::optional<std::string> message = dataSetMessage(r)) {
                 report.exitStatus = exitBadInput;
-                report.messages.push_back(problemMessage({in.file, in.line, Severity::error,
-                                                          fmt::format("data set {} {}: {}", in.set,
-                                                                      statusPhrase(r.status), r.reason)}));
+                report.messages.push_back(std::move(*message));
             }
         }
     }

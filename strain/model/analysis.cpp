@@ -259,34 +259,46 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
     return result;
 }
 
-std::vector<DataSetResult> fileResults(const ReadResult& read, std::vector<DataSetResult> results) {
-    std::vector<Problem> fileWarnings;
+std::vector<Problem> fileWarnings(const ReadResult& read) {
+    std::vector<Problem> warnings;
     for (const Problem& p : read.problems) {
-        if (p.severity == Severity::warning) fileWarnings.push_back(p);
+        if (p.severity == Severity::warning) warnings.push_back(p);
     }
-    if (read.dataSets.empty() && !read.readError.empty()) {
-        DataSetResult unreadable;
-        unreadable.status = Status::unreadable;
-        unreadable.reason = read.readError;
-        unreadable.warnings = fileWarnings;
-        const auto stop = std::find_if(read.problems.begin(), read.problems.end(), [&read](const Problem& p) {
-            return p.severity == Severity::error && p.what == read.readError;
-        });
-        if (stop != read.problems.end()) {
-            unreadable.input.file = stop->file;
-            unreadable.input.line = stop->line;
-        } else if (!read.problems.empty()) {
-            unreadable.input.file = read.problems.front().file;
-        }
-        results.push_back(std::move(unreadable));
+    return warnings;
+}
+
+DataSetResult withFileWarnings(DataSetResult result, const std::vector<Problem>& warnings) {
+    if (warnings.empty()) return result;
+    result.warnings.insert(result.warnings.begin(), warnings.begin(), warnings.end());
+    byLine(result.warnings);
+    return result;
+}
+
+std::optional<DataSetResult> unreadableRecord(const ReadResult& read) {
+    if (!read.dataSets.empty() || read.readError.empty()) return std::nullopt;
+    DataSetResult unreadable;
+    unreadable.status = Status::unreadable;
+    unreadable.reason = read.readError;
+    unreadable.warnings = fileWarnings(read);
+    const auto stop = std::find_if(read.problems.begin(), read.problems.end(), [&read](const Problem& p) {
+        return p.severity == Severity::error && p.what == read.readError;
+    });
+    if (stop != read.problems.end()) {
+        unreadable.input.file = stop->file;
+        unreadable.input.line = stop->line;
+    } else if (!read.problems.empty()) {
+        unreadable.input.file = read.problems.front().file;
+    }
+    return unreadable;
+}
+
+std::vector<DataSetResult> fileResults(const ReadResult& read, std::vector<DataSetResult> results) {
+    if (std::optional<DataSetResult> record = unreadableRecord(read)) {
+        results.push_back(std::move(*record));
         return results;
     }
-    if (!fileWarnings.empty()) {
-        for (DataSetResult& r : results) {
-            r.warnings.insert(r.warnings.begin(), fileWarnings.begin(), fileWarnings.end());
-            byLine(r.warnings);
-        }
-    }
+    const std::vector<Problem> warnings = fileWarnings(read);
+    for (DataSetResult& r : results) r = withFileWarnings(std::move(r), warnings);
     return results;
 }
 

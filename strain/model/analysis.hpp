@@ -62,6 +62,14 @@ struct Misfit {
 // unreadable whose reason says why.
 [[nodiscard]] std::vector<DataSetResult> fileResults(const ReadResult& read, std::vector<DataSetResult> results);
 
+// fileResults in parts, for a run that reports data sets as they are done:
+// the warnings of the file as a whole; a result with them added to its own
+// in line order; the record of a file of which no data set could be read,
+// or none.
+[[nodiscard]] std::vector<Problem> fileWarnings(const ReadResult& read);
+[[nodiscard]] DataSetResult withFileWarnings(DataSetResult result, const std::vector<Problem>& warnings);
+[[nodiscard]] std::optional<DataSetResult> unreadableRecord(const ReadResult& read);
+
 // Two sections lie on one plane when their poles agree as axes (either
 // sense) to within attitudeTolerance: the same plane measured twice, which
 // adds no orientation to the fit.
