@@ -70,6 +70,7 @@ struct TrialSpread {
         const Shape shape = shapeOf(trialAxes[0].length, trialAxes[1].length, trialAxes[2].length);
         include(shapeRanges.rxy, shape.rxy);
         include(shapeRanges.ryz, shape.ryz);
+        include(shapeRanges.rxz, shape.rxz);
         include(shapeRanges.flinnK, shape.flinnK);
         include(shapeRanges.lode, shape.lode);
         include(shapeRanges.octahedralShearStrain, shape.octahedralShearStrain);
