@@ -164,7 +164,7 @@ CutPlan readPlan(const CutOptions& o) {
     if (plan.planes.empty() == (plan.randomPlanes == 0)) {
         refuse("--planes", "give either --planes or --random-planes");
     }
-    // CSV holds any number of sections; the data file's count up to 999.
+    // CSV holds any number of sections; the data file's count up to maxCount.
     const std::size_t count = plan.planes.size() + static_cast<std::size_t>(plan.randomPlanes);
     if (!csvOutput(o) && count > static_cast<std::size_t>(recio::maxCount)) {
         refuse(plan.planes.empty() ? "--random-planes" : "--planes",
@@ -230,14 +230,14 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
                                : std::string("the number of planes is a whole number of 1 or more");
                 },
                 ""))
-            ->option_text("N  (1 or more; at most 999 in the data file)")
+            ->option_text(fmt::format("N  (1 or more; at most {} in the data file)", recio::maxCount))
             ->excludes(planes);
         cut->add_option("--noise", options->noise,
                         "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
                         "the error columns hold them. FRACTION 0 to 1, DEGREES 0 to 90")
             ->type_name("ratio=FRACTION,rake=DEGREES");
         cut->add_option("--sets", options->sets, "Number of data sets")
-            ->check(wholeNumberRange(1, 999))
+            ->check(wholeNumberRange(1, recio::maxCount))
             ->option_text("K  (default 1)");
         cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
             ->check(seedValidator())

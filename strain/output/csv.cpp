@@ -14,24 +14,10 @@
 
 namespace strain {
 
-namespace {
-
-// A cell of the fit's columns: empty, text, a whole number or a number
-// (empty where not finite).
-using Cell = std::variant<std::monostate, std::string, std::int64_t, double>;
-
-// A text cell as a field: valid UTF-8; with a ' before a first character
-// that a spreadsheet would take as the start of a formula (= + - @, a tab or
-// a carriage return), so that a name or label is shown, never evaluated;
-// quoted when it holds a comma, a quote or a line end.
 std::string csvField(std::string_view text) {
-    std::string cell = validUtf8(text);
-    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
-        cell.insert(0, "'");
-    }
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
-    for (const char c : cell) {
+    for (const char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -39,10 +25,28 @@ std::string csvField(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A text cell of the results (a name, a label, a reason, warnings): valid
+// UTF-8; with a ' before a first character that a spreadsheet would take as
+// the start of a formula (= + - @, a tab or a carriage return), so that it
+// is shown, never evaluated; then as a field.
+std::string textCell(std::string_view text) {
+    std::string cell = validUtf8(text);
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) {
+        cell.insert(0, "'");
+    }
+    return csvField(cell);
+}
+
+// A cell of the fit's columns: empty, text, a whole number or a number
+// (empty where not finite).
+using Cell = std::variant<std::monostate, std::string, std::int64_t, double>;
+
 std::string csvNumber(double v) { return std::isfinite(v) ? fmt::format("{}", v) : std::string(); }
 
 std::string text(const Cell& cell) {
-    if (const auto* s = std::get_if<std::string>(&cell)) return csvField(*s);
+    if (const auto* s = std::get_if<std::string>(&cell)) return textCell(*s);
     if (const auto* i = std::get_if<std::int64_t>(&cell)) return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&cell)) return csvNumber(*d);
     return {};
@@ -142,7 +146,7 @@ std::vector<CsvColumn> methodColumns(const ErrorMethod* method) {
 std::string warningsCell(const DataSetResult& r) {
     std::string all;
     for (const Problem& w : r.warnings) all += (all.empty() ? "" : " | ") + warningText(w);
-    return all.empty() ? std::string() : csvField(all);
+    return all.empty() ? std::string() : textCell(all);
 }
 
 }  // namespace
