@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "strain/model/geometry.hpp"
+
 namespace strain {
 
 std::vector<CsvColumn> viewColumns() {
@@ -20,6 +22,21 @@ std::vector<CsvColumn> viewColumns() {
         };
         columns.push_back({std::string(v.csv) + "_low", end(false)});
         columns.push_back({std::string(v.csv) + "_high", end(true)});
+    }
+    // The elliptical regions, empty where the method has none.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto part = [k](int which) {
+            return [k, which](const ErrorEstimate& e) -> CsvCell {
+                if (!e.view.regions) return std::monostate{};
+                const ConfidenceRegion& r = (*e.view.regions)[k];
+                const LineAttitude major = lineAttitude(r.majorDirection);
+                const double values[] = {r.major, r.minor, major.trend, major.plunge};
+                return values[which];
+            };
+        };
+        const std::string axis(1, "XYZ"[k]);
+        const char* names[] = {"_region_major", "_region_minor", "_region_trend", "_region_plunge"};
+        for (int which = 0; which < 4; ++which) columns.push_back({axis + names[which], part(which)});
     }
     return columns;
 }

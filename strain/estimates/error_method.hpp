@@ -78,7 +78,10 @@ public:
 };
 
 // The CSV columns of the common view: X_cone, Y_cone, Z_cone, then the low
-// and high end of every shape interval (Rxy_low, Rxy_high, ...).
+// and high end of every shape interval (Rxy_low, Rxy_high, ...), then for
+// each axis its region's semi-axes in degrees and the trend and plunge of
+// the larger (X_region_major, X_region_minor, X_region_trend,
+// X_region_plunge, ...; empty without regions).
 [[nodiscard]] std::vector<CsvColumn> viewColumns();
 
 }  // namespace strain
