@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "strain/cli/output_file.hpp"
@@ -158,19 +159,29 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
                                     : fmt::format("the commands are {}", fmt::join(commands, ", ")));
         }
     }
+    // A word that is no option of the command is the fault, whatever else
+    // the parser found missing after it: "--atitude" is answered with
+    // "--attitude", not with "--attitude is required".
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr;
     std::string message = e.what();
     for (const std::string& word : words) {
         if (!word.starts_with("--")) continue;
-        const std::string name = word.substr(0, word.find('='));
-        if (const std::optional<std::string> near = closest(name, optionNames(failed))) {
-            message += fmt::format("; did you mean {}?", *near);
-            break;
-        }
+        const std::optional<std::string> near = closest(word.substr(0, word.find('=')), optionNames(failed));
+        const std::string hint = near ? fmt::format("; did you mean {}?", *near) : "";
+        if (!extras) return fmt::format("The following argument was not expected: {}{}", printable(word), hint);
+        if (near) return message + hint;
     }
     return message;
 }
 
 }  // namespace
+
+void addCommand(CLI::App& parent, const char* name, const char* description, std::function<void(CLI::App*)> build) {
+    CLI::App* command = parent.add_subcommand(name, description);
+    // Called once, when the command is met and before its own words are
+    // parsed.
+    command->preparse_callback([command, build = std::move(build)](std::size_t) { build(command); });
+}
 
 int run(int argc, char** argv) {
     openClosedStandardDescriptors();
