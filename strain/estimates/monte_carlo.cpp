@@ -346,6 +346,7 @@ std::vector<CsvColumn> MonteCarloMethod::csvColumns() const {
                                       {"confidence", number("confidence", std::nullopt)},
                                       {"attitude_error", number("attitudeError", 0.0)}};
     for (CsvColumn& c : viewColumns()) columns.push_back(std::move(c));
+    for (CsvColumn& c : regionColumns()) columns.push_back(std::move(c));
     columns.push_back({"not_ellipsoid", count("notEllipsoid")});
     columns.push_back({"not_converged", count("notConverged")});
     return columns;
