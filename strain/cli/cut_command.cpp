@@ -17,6 +17,7 @@
 #include "strain/cli/output_file.hpp"
 #include "strain/cli/output_format.hpp"
 #include "strain/estimates/option_checks.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace strain {
@@ -163,7 +164,7 @@ CutPlan readPlan(const CutOptions& o) {
     if (plan.planes.empty() == (plan.randomPlanes == 0)) {
         refuse("--planes", "give either --planes or --random-planes");
     }
-    // CSV holds any number of sections; the data file's count up to 999.
+    // CSV holds any number of sections; the data file's count up to maxCount.
     const std::size_t count = plan.planes.size() + static_cast<std::size_t>(plan.randomPlanes);
     if (!csvOutput(o) && count > static_cast<std::size_t>(recio::maxCount)) {
         refuse(plan.planes.empty() ? "--random-planes" : "--planes",
@@ -175,6 +176,26 @@ CutPlan readPlan(const CutOptions& o) {
     plan.sets = o.sets;
     plan.seed = o.seed;
     return plan;
+}
+
+// A warning for every plane given, or drawn, more than once: its sections
+// add no orientation to a fit, and fewer than three distinct planes leave
+// the data set underdetermined.
+void warnOfRepeatedPlanes(const CutPlan& plan, const std::vector<std::vector<Section>>& dataSets) {
+    for (std::size_t k = 0; k < dataSets.size(); ++k) {
+        const std::vector<std::vector<std::size_t>> groups = planeGroups(dataSets[k]);
+        const std::string where = plan.planes.empty() ? fmt::format("data set {}: ", k + 1) : std::string("--planes: ");
+        for (const std::vector<std::size_t>& group : groups) {
+            if (group.size() < 2) continue;
+            fmt::print(stderr, "strain: warning: {}planes {} are one plane\n", where, numberList(group));
+        }
+        if (groups.size() < 3) {
+            fmt::print(stderr, "strain: warning: {}{} distinct plane{}: strain fit needs at least 3 to determine an "
+                               "ellipsoid\n",
+                       where, groups.size(), groups.size() == 1 ? "" : "s");
+        }
+        if (!plan.planes.empty()) return;  // the same planes in every data set
+    }
 }
 
 }  // namespace
@@ -209,14 +230,14 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
                                : std::string("the number of planes is a whole number of 1 or more");
                 },
                 ""))
-            ->option_text("N  (1 or more; at most 999 in the data file)")
+            ->option_text(fmt::format("N  (1 or more; at most {} in the data file)", recio::maxCount))
             ->excludes(planes);
         cut->add_option("--noise", options->noise,
                         "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
                         "the error columns hold them. FRACTION 0 to 1, DEGREES 0 to 90")
             ->type_name("ratio=FRACTION,rake=DEGREES");
         cut->add_option("--sets", options->sets, "Number of data sets")
-            ->check(wholeNumberRange(1, 999))
+            ->check(wholeNumberRange(1, recio::maxCount))
             ->option_text("K  (default 1)");
         cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
             ->check(seedValidator())
@@ -234,6 +255,7 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
                 OutputFile file(output);
                 if (!file.open()) return exitWriteFailed;
                 const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
+                warnOfRepeatedPlanes(plan, dataSets);
                 return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
                                                                                                     : exitWriteFailed;
             };
