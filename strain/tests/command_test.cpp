@@ -243,7 +243,7 @@ TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
     // The trials' columns between the fit's and the warnings.
     std::string withTrials = fixtures::referenceCsvHeader();
     withTrials.insert(withTrials.rfind(",warnings"),
-                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,flinn_k_low,flinn_k_high,lode_low,"
+                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,Rxz_low,Rxz_high,flinn_k_low,flinn_k_high,lode_low,"
                       "lode_high,octahedral_shear_strain_low,octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,"
                       "X_plus,X_minus,Y_plus,Y_minus,Z_plus,Z_minus,strike_plus,strike_minus,dip_direction_plus,"
                       "dip_direction_minus,dip_plus,dip_minus,rake_plus,rake_minus");
