@@ -431,6 +431,11 @@ def _result_html(r: Result) -> str:
             for name, interval in intervals.items():
                 if interval is not None:
                     rows.append([name, f"{_number(interval[0], 3)} to {_number(interval[1], 3)}"])
+        regions = e.get("regions")
+        if regions is not None:
+            rows.append(["region (degrees)", "; ".join(
+                f"{k} {_number(g.major, 1)} by {_number(g.minor, 1)}, the larger toward "
+                f"{_number(g.majorTrend, 1)}/{_number(g.majorPlunge, 1)}" for k, g in regions.items())])
         level = e.get("confidence")
         parts.append(
             f"<div>errors: {html.escape(str(e.method))}</div>"

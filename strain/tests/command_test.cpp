@@ -170,11 +170,19 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
     // The sound data sets are the example's first, whose reports by sectfit's
     // fit the Python reference gives (strain/tests/expected/); the refused
-    // one is a row of its own, with nothing but its status and the method.
-    const std::string refusedRow = "short.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,,,legacy,\n";
+    // one is a row of its own, with nothing but its status, its reason and
+    // the method.
+    const std::string refusedRow =
+        "short.sfd,1,2,notAnalysed,2 sections: at least 3 expected" + std::string(24, ',') + "legacy,,\n";
     const std::string shortCsv =
         fixtures::referenceCsvHeader() + refusedRow + fixtures::referenceCsvRow("short.sfd", "2", 1);
-    const std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    // The file's warning is in the warnings cell of each of its rows.
+    std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    unknownCsv.insert(unknownCsv.size() - 1, "line 2: the column 'note' is not known and is ignored");
+    // The text report shows a data set's warnings under its first line.
+    std::string warnedText = fixtures::referenceText("warnings.sfd", 1);
+    warnedText.insert(warnedText.find('\n') + 1,
+                      "  warning: line 4: ratio error -0.1 is below 0: an error of 0 or more expected\n");
     const std::string runaway =
         "strain: hyperboloid.csv:2: data set 1 did not converge: a principal stretch grows without bound: the "
         "sections do not determine the ellipsoid (48 iterations)\n";
@@ -183,8 +191,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
          "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
-        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, fixtures::referenceText("warnings.sfd", 1),
-         warned, 0},
+        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, warnedText, warned, 0},
         {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"},
          "hyperboloid.csv: data set 1 (line 2): 4 sections, not an ellipsoid: the fitted quadric is not positive "
          "definite\n\n",
@@ -233,18 +240,26 @@ TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
         rows += r.console.substr(header.size());
         messages += r.errorOutput;
     }
-    EXPECT_EQ(header, fixtures::referenceCsvHeader());
+    // The trials' columns between the fit's and the warnings.
+    std::string withTrials = fixtures::referenceCsvHeader();
+    withTrials.insert(withTrials.rfind(",warnings"),
+                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,Rxz_low,Rxz_high,flinn_k_low,flinn_k_high,lode_low,"
+                      "lode_high,octahedral_shear_strain_low,octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,"
+                      "X_plus,X_minus,Y_plus,Y_minus,Z_plus,Z_minus,strike_plus,strike_minus,dip_direction_plus,"
+                      "dip_direction_minus,dip_plus,dip_minus,rake_plus,rake_minus");
+    EXPECT_EQ(header, withTrials);
     std::vector<std::string> all = options;
     all.insert(all.end(), {"example.csv", "-", "short.sfd", "example.sfd"});
     const testsupport::RunResult r = run(all, example);
     EXPECT_EQ(r.console, header + rows);
     EXPECT_EQ(r.errorOutput, messages);
     EXPECT_EQ(r.exitStatus, 1);
-    // Standard input read as the file it holds.
+    // Standard input read as the file it holds; its name, a text cell that
+    // begins with '-', is written as '-.
     std::string fromInput;
     std::string fromFile;
     for (const std::string& row : fixtures::split(rows, '\n')) {
-        if (row.starts_with("-,")) fromInput += row.substr(1) + "\n";
+        if (row.starts_with("'-,")) fromInput += row.substr(2) + "\n";
         if (row.starts_with("example.sfd,")) fromFile += row.substr(11) + "\n";
     }
     EXPECT_NE(fromFile, "");

@@ -754,8 +754,11 @@ TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
                 const plotgeometry::Point centre{(ownShape->first[0].x + ownShape->first[2].x) / 2.0,
                                                  (ownShape->first[0].y + ownShape->first[2].y) / 2.0};
                 for (const auto& [shape, what] : taken) {
+                    if (what.rfind("point", 0) != 0) {
+                        continue;  // only a point's box has the four corners read here
+                    }
                     const bool onTop = plotgeometry::inside({centre}, shape[0].x, shape[0].y, shape[2].x, shape[2].y);
-                    if (what.rfind("point", 0) == 0 && !onTop) {
+                    if (!onTop) {
                         EXPECT_FALSE(plotgeometry::overlap(line, shape)) << name << ": the leader of " << own << " crosses " << what;
                     }
                 }
