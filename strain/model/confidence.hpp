@@ -87,6 +87,25 @@ struct ConfidenceWords {
     std::string jsonIntervals;   // JSON: the key of the intervals
 };
 
+// How far a value of the fit rose and fell over a method's estimates: they
+// lie in [value - minus, value + plus], plus and minus at least 0.
+struct Spread {
+    double plus = 0.0;
+    double minus = 0.0;
+};
+
+// The spread of every value the fit reports as a number with its own
+// frame: the stretches X, Y and Z, the principal plane and the rake of X,
+// as the fit reports them. The angles rise and fall by the smallest turn:
+// strike and dip direction modulo 360, the rake modulo 180.
+struct ValueSpreads {
+    std::array<Spread, 3> lengths{};  // X, Y, Z
+    Spread strike;
+    Spread dipDirection;
+    Spread dip;
+    Spread rake;
+};
+
 // A value that only its method reports: a count, a number (empty or not
 // finite: none), or a list of numbers.
 using ExtraValue = std::variant<std::uint64_t, std::optional<double>, std::vector<double>>;
@@ -102,6 +121,7 @@ struct ErrorEstimate {
     std::string method;  // as JSON names it: "trials", "monteCarlo"
     ConfidenceView view;
     ConfidenceWords words;
+    std::optional<ValueSpreads> spreads;  // from a method that has them
     std::vector<ExtraField> extras;  // in report order
 
     // The extra field of that name, or none.

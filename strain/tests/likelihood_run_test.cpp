@@ -87,8 +87,8 @@ TEST_F(LikelihoodRun, LegacyReportsSectfitsFitAndTheDefaultAnother) {
     EXPECT_NE(strain({"fit", "--method", "legacy", "noisy.sfd"}).console.find("  fit: sectfit's (legacy); chi-square "),
               std::string::npos);
     const std::string csv = strain({"fit", "--method", "LEGACY", "--format", "csv", "noisy.sfd"}).console;
-    EXPECT_NE(csv.find(",chi_square,dof,p_value,method,iterations\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",legacy,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",chi_square,dof,p_value,method,iterations,warnings\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",legacy,,\n"), std::string::npos) << csv;
 }
 
 TEST_F(LikelihoodRun, PValueOfOneDegreeOfFreedomAndErrorsNotStated) {
