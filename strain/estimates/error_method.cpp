@@ -39,9 +39,9 @@ std::vector<CsvColumn> spreadColumns() {
     std::vector<CsvColumn> columns;
     for (const auto& [name, pick] : values) {
         for (const bool plus : {true, false}) {
-            columns.push_back({name + (plus ? "_plus" : "_minus"), [pick, plus](const ErrorEstimate& e) -> CsvCell {
+            columns.push_back({name + (plus ? "_plus" : "_minus"), [spreadOf = pick, plus](const ErrorEstimate& e) -> CsvCell {
                                    if (!e.spreads) return std::monostate{};
-                                   const Spread& s = pick(*e.spreads);
+                                   const Spread& s = spreadOf(*e.spreads);
                                    return plus ? s.plus : s.minus;
                                }});
         }
