@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "strain/model/geometry.hpp"
+
 namespace strain {
 
 std::vector<CsvColumn> viewColumns(std::string_view coneSuffix) {
@@ -26,6 +28,25 @@ std::vector<CsvColumn> viewColumns(std::string_view coneSuffix) {
     return columns;
 }
 
+std::vector<CsvColumn> regionColumns() {
+    std::vector<CsvColumn> columns;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto part = [k](int which) {
+            return [k, which](const ErrorEstimate& e) -> CsvCell {
+                if (!e.view.regions) return std::monostate{};
+                const ConfidenceRegion& r = (*e.view.regions)[k];
+                const LineAttitude major = lineAttitude(r.majorDirection);
+                const double values[] = {r.major, r.minor, major.trend, major.plunge};
+                return values[which];
+            };
+        };
+        const std::string axis(1, "XYZ"[k]);
+        const char* names[] = {"_region_major", "_region_minor", "_region_trend", "_region_plunge"};
+        for (int which = 0; which < 4; ++which) columns.push_back({axis + names[which], part(which)});
+    }
+    return columns;
+}
+
 std::vector<CsvColumn> spreadColumns() {
     using Pick = std::function<const Spread&(const ValueSpreads&)>;
     std::vector<std::pair<std::string, Pick>> values;
@@ -39,9 +60,9 @@ std::vector<CsvColumn> spreadColumns() {
     std::vector<CsvColumn> columns;
     for (const auto& [name, pick] : values) {
         for (const bool plus : {true, false}) {
-            columns.push_back({name + (plus ? "_plus" : "_minus"), [spreadOf = pick, plus](const ErrorEstimate& e) -> CsvCell {
+            columns.push_back({name + (plus ? "_plus" : "_minus"), [pick = pick, plus](const ErrorEstimate& e) -> CsvCell {
                                    if (!e.spreads) return std::monostate{};
-                                   const Spread& s = spreadOf(*e.spreads);
+                                   const Spread& s = pick(*e.spreads);
                                    return plus ? s.plus : s.minus;
                                }});
         }

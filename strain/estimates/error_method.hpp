@@ -88,4 +88,10 @@ public:
 // rake_minus.
 [[nodiscard]] std::vector<CsvColumn> spreadColumns();
 
+// The CSV columns of the common view's elliptical regions: for each axis the
+// semi-axes in degrees and the trend and plunge of the larger
+// (X_region_major, X_region_minor, X_region_trend, X_region_plunge, ...;
+// empty without regions).
+[[nodiscard]] std::vector<CsvColumn> regionColumns();
+
 }  // namespace strain

@@ -144,6 +144,10 @@ Shape shapeOf(double x, double y, double z) {
     return s;
 }
 
+std::array<std::optional<double>, shapeValueNames.size()> shapeValues(const Shape& s) {
+    return {s.rxy, s.ryz, s.rxz, s.flinnK, s.lode, s.octahedralShearStrain, s.jelinekP};
+}
+
 Matrix3x3 reportedQuadric(const DataSetResult& result) {
     const Vector3 lengths{result.axes[0].length, result.axes[1].length, result.axes[2].length};
     return ellipsoidMatrix(lengths, {result.axes[0].cosines, result.axes[1].cosines, result.axes[2].cosines});

@@ -118,6 +118,10 @@ inline constexpr double resolvableRatio = 1e-5;
 // Ryz - 1 is below resolvableRatio, the Lode parameter when Rxz - 1 is.
 [[nodiscard]] Shape shapeOf(double x, double y, double z);
 
+// The values of a shape that have intervals, in the order of
+// shapeValueNames; empty where without meaning.
+[[nodiscard]] std::array<std::optional<double>, shapeValueNames.size()> shapeValues(const Shape& shape);
+
 // Whether x'Qx = 1 is an ellipsoid: Q is positive definite, which is tested
 // along its eigenvectors `directions`.
 [[nodiscard]] bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions);

@@ -40,9 +40,10 @@ struct ShapeValueName {
     const char* text;
     std::optional<Interval> ShapeIntervals::*interval;
 };
-inline constexpr std::array<ShapeValueName, 6> shapeValueNames{{
+inline constexpr std::array<ShapeValueName, 7> shapeValueNames{{
     {"Rxy", "Rxy", "Rxy", &ShapeIntervals::rxy},
     {"Ryz", "Ryz", "Ryz", &ShapeIntervals::ryz},
+    {"Rxz", "Rxz", "Rxz", &ShapeIntervals::rxz},
     {"flinnK", "flinn_k", "k", &ShapeIntervals::flinnK},
     {"lode", "lode", "Lode", &ShapeIntervals::lode},
     {"octahedralShearStrain", "octahedral_shear_strain", "octahedral shear strain",
@@ -78,6 +79,7 @@ struct ConfidenceWords {
     std::string title;       // text report, "errors (TITLE): ...": "Monte Carlo, 1000 samples, seed 1"
     std::string cones;       // text report, "CONES X 1.0, Y 2.0, Z 3.0 degrees": "95 % cones"
     std::string intervals;   // text report, "INTERVALS: Rxy 1.460 to 1.787, ...": "95 % intervals"
+    std::string regions;     // text report, "REGIONS: X 4.1 by 2.3 degrees, ...": "95 % regions"
     std::vector<std::string> notes;  // text report: further lines
     std::string coneClass;   // stereonet: the class of the cones' elements
     std::string coneLegend;  // stereonet: the legend of the cones

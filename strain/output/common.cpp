@@ -40,10 +40,9 @@ std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const std::optional<CodePoint> c = decodeUtf8(text);
-        const std::size_t length = c ? c->length : 1;
-        out += c ? text.substr(0, length) : std::string_view("\xEF\xBF\xBD");
-        text.remove_prefix(length);
+        const Utf8Sequence s = utf8SequenceAt(text);
+        out += s.character ? text.substr(0, s.length) : std::string_view("\xEF\xBF\xBD");
+        text.remove_prefix(s.length);
     }
     return out;
 }

@@ -24,8 +24,9 @@ inline constexpr std::array<const char*, 3> axisNames = {"X", "Y", "Z"};
 // a whole.
 [[nodiscard]] std::string warningText(const Problem& warning);
 
-// `text` with every byte that does not belong to a valid UTF-8 sequence
-// replaced by U+FFFD, as JSON and CSV write names and labels.
+// `text` with each ill-formed UTF-8 part (see utf8SequenceAt) replaced by
+// one U+FFFD, as JSON and CSV write names and labels (and SVG, which also
+// replaces what XML forbids).
 [[nodiscard]] std::string validUtf8(std::string_view text);
 
 }  // namespace strain

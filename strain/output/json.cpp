@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "strain/model/geometry.hpp"
 #include "strain/output/common.hpp"
 
 namespace strain {
@@ -63,6 +64,19 @@ json warningsToJson(const std::vector<Problem>& warnings) {
 
 json perAxis(const std::array<double, 3>& values) {
     return {{"X", number(values[0])}, {"Y", number(values[1])}, {"Z", number(values[2])}};
+}
+
+json regionsToJson(const std::array<ConfidenceRegion, 3>& regions) {
+    json j = json::object();
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ConfidenceRegion& r = regions[k];
+        const LineAttitude major = lineAttitude(r.majorDirection);
+        j[axisNames[k]] = {{"major", number(r.major)},
+                           {"minor", number(r.minor)},
+                           {"majorTrend", number(major.trend)},
+                           {"majorPlunge", number(major.plunge)}};
+    }
+    return j;
 }
 
 json spread(const Spread& s) { return {{"plus", number(s.plus)}, {"minus", number(s.minus)}}; }
@@ -163,6 +177,7 @@ json errorsToJson(const std::optional<ErrorEstimate>& errors) {
         if (!after) {
             j[errors->words.jsonCones] = perAxis(errors->view.cones);
             j[errors->words.jsonIntervals] = intervalsToJson(errors->view.intervals);
+            if (errors->view.regions) j["regions"] = regionsToJson(*errors->view.regions);
             if (errors->spreads) spreadsToJson(j, *errors->spreads);
         }
     }
@@ -446,6 +461,18 @@ void emitErrors(Emitter& e, const std::optional<ErrorEstimate>& errors, int dept
                 }
             }
             if (errors->spreads) emitSpreads(o, *errors->spreads);
+        }
+        if (!after && errors->view.regions) {
+            Emitter::Object regions(o.member("regions"), o.inner());
+            for (std::size_t k = 0; k < 3; ++k) {
+                const ConfidenceRegion& r = (*errors->view.regions)[k];
+                const LineAttitude major = lineAttitude(r.majorDirection);
+                Emitter::Object region(regions.member(axisNames[k]), regions.inner());
+                region.member("major").number(r.major);
+                region.member("minor").number(r.minor);
+                region.member("majorTrend").number(major.trend);
+                region.member("majorPlunge").number(major.plunge);
+            }
         }
     }
 }

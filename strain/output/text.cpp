@@ -64,6 +64,17 @@ std::string errorLines(const ErrorEstimate& e) {
     std::string out = fmt::format("  errors ({}): {} X {}, Y {}, Z {} degrees\n", e.words.title, e.words.cones,
                                   fixed(cones[0], 1), fixed(cones[1], 1), fixed(cones[2], 1));
     out += fmt::format("  {}:{}\n", e.words.intervals, intervalList(e.view.intervals));
+    if (e.view.regions) {
+        // "  95 % regions: X 4.1 by 2.3 degrees, the larger toward 123.4/56.7; ..."
+        std::string list;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const ConfidenceRegion& r = (*e.view.regions)[k];
+            const LineAttitude major = lineAttitude(r.majorDirection);
+            list += fmt::format("{} {} {} by {} degrees, the larger toward {}/{}", k == 0 ? "" : ";", axisNames[k],
+                                fixed(r.major, 1), fixed(r.minor, 1), azimuth(major.trend), fixed(major.plunge, 1));
+        }
+        out += fmt::format("  {}:{}\n", e.words.regions, list);
+    }
     for (const std::string& note : e.words.notes) out += fmt::format("  {}\n", note);
     return out;
 }

@@ -243,7 +243,7 @@ TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
     // The trials' columns between the fit's and the warnings.
     std::string withTrials = fixtures::referenceCsvHeader();
     withTrials.insert(withTrials.rfind(",warnings"),
-                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,flinn_k_low,flinn_k_high,lode_low,"
+                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,Rxz_low,Rxz_high,flinn_k_low,flinn_k_high,lode_low,"
                       "lode_high,octahedral_shear_strain_low,octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,"
                       "X_plus,X_minus,Y_plus,Y_minus,Z_plus,Z_minus,strike_plus,strike_minus,dip_direction_plus,"
                       "dip_direction_minus,dip_plus,dip_minus,rake_plus,rake_minus");
@@ -325,12 +325,16 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
 }
 
 TEST_F(StrainRun, JsonOutputIsValidByTheSchema) {
+    // Every status: analysed, notAnalysed, notEllipsoid or notConverged,
+    // underdetermined (two of three sections on one plane), unreadable.
+    dir.writeFile("two-planes.csv", "dip,dip_direction,ratio,ratio_error,rake,rake_error\n30,40,2,0.1,45,5\n"
+                                    "30,40,2.1,0.1,44,5\n70,200,1.5,0.1,30,5\n");
     const testsupport::RunResult none =
         run({"fit", "--format", "json", "-o", "none.json", "example.sfd", "example.csv", "short.sfd",
-             "hyperboloid.csv", "warnings.sfd", "missing.sfd"});
+             "hyperboloid.csv", "warnings.sfd", "two-planes.csv", "missing.sfd"});
     EXPECT_EQ(none.exitStatus, 1);
-    const testsupport::RunResult trials =
-        run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json", "example.sfd", "hyperboloid.csv"});
+    const testsupport::RunResult trials = run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json",
+                                               "example.sfd", "hyperboloid.csv", "two-planes.csv", "missing.sfd"});
     EXPECT_EQ(trials.exitStatus, 1);
     testsupport::RunOptions validator;
     validator.arguments = {SCHEMA_DIR "/validate.py", SCHEMA_DIR "/sectional-strain-1.schema.json", "none.json",

@@ -132,9 +132,10 @@ TEST_F(ManySectionRuns, MonteCarloAtEverySize) {
             EXPECT_GT(cone, 0.1) << axis;
             EXPECT_LT(cone, 45.0) << axis;
         }
-        const nlohmann::json exact =
-            fitted({"--method", "legacy", "--errors", "monte-carlo", "--samples", "20", "exact" + n + ".sfd"});
-        for (const char* axis : {"X", "Y", "Z"}) EXPECT_EQ(exact["errors"]["cones"][axis], 0.0) << axis;
+        // Exact data stating no errors, drawn with tiny default errors.
+        const nlohmann::json exact = fitted({"--method", "legacy", "--errors", "monte-carlo", "--samples", "20",
+                                             "--default-errors", "ratio=1e-9,rake=1e-7", "exact" + n + ".sfd"});
+        for (const char* axis : {"X", "Y", "Z"}) EXPECT_LT(exact["errors"]["cones"][axis].get<double>(), 1e-4) << axis;
     }
 }
 
