@@ -94,6 +94,16 @@ def _report(problems: list[tuple], stacklevel: int) -> None:
         raise InputError(found)
 
 
+def _pandas():
+    """pandas, which only ``as_frame`` (and ``to_frame``) needs."""
+    try:
+        import pandas
+    except ImportError:
+        raise ImportError("a DataFrame needs pandas, which this Python does not have: "
+                          "leave as_frame out for numpy arrays") from None
+    return pandas
+
+
 class DataSet:
     """One data set as read: its sections and where they came from.
 
@@ -148,7 +158,7 @@ class DataSet:
 
     def to_frame(self):
         """The sections as a pandas DataFrame with the CSV column names."""
-        import pandas as pd
+        pd = _pandas()
 
         frame = pd.DataFrame(self.sections.copy(), columns=list(COLUMNS))
         frame.insert(0, "set", self.label if self.label else self.set)
@@ -203,7 +213,7 @@ def read(
     _report(problems, stacklevel=2)
     found = [DataSet(d) for d in data_sets]
     if as_frame:
-        import pandas as pd
+        pd = _pandas()
 
         frames = [d.to_frame() for d in found]
         return pd.concat(frames, ignore_index=True) if frames else pd.DataFrame(columns=["set", *COLUMNS, "line"])
@@ -774,7 +784,7 @@ def cut(
     cut_sets = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k, seed)
     arrays = [cut_sets[i] for i in range(k)]
     if as_frame:
-        import pandas as pd
+        pd = _pandas()
 
         frames = []
         for i, array in enumerate(arrays):

@@ -133,5 +133,45 @@ TEST(MethodAccuracy, BothMethodsOnTheSameSyntheticData) {
     for (std::size_t k = 0; k < 3; ++k) EXPECT_LT(likelihood.angle[k], legacy.angle[k]) << k;
 }
 
+// The misfit test of the maximum-likelihood fit against the number of
+// sections: 1000 data sets each of the 3 : 2 : 1 ellipsoid, noise as
+// above, the rejections at 5 % and the mean chi-square printed for 5, 10,
+// 20 and 40 sections. Only the level at 5 sections is asserted (the window
+// argued above). With more sections of this strongly elliptical ellipsoid
+// the test rejects more often than its level: the ratio part is measured
+// along the measured ellipse's axis, so a rake error d shifts it by
+// ln R^ (1 - cos 2d), a second-order term that is not small beside sigma_r
+// when 2 ln R e_phi is several times sigma_r (here, 5 degrees against 5 %).
+// At the true ellipsoid this raises the mean square of the ratio parts to
+// about 1.25 for ratios above 2; with 0.5 degrees of rake noise it is 1.0.
+TEST(MethodAccuracy, TheMisfitTestAgainstTheNumberOfSections) {
+    for (const int n : {5, 10, 20, 40}) {
+        CutPlan plan;
+        plan.ellipsoid = truths[0];
+        plan.randomPlanes = n;
+        plan.noise = {0.05, 5.0};
+        plan.sets = 1000;
+        plan.seed = 1919 + static_cast<std::uint64_t>(n);
+        int tested = 0;
+        int rejected = 0;
+        double chiSquare = 0.0;
+        for (const std::vector<Section>& sections : cutDataSets(plan)) {
+            const DataSetResult r = analysed(sections, FitMethod::maximumLikelihood);
+            if (r.status != Status::analysed) continue;
+            ++tested;
+            rejected += r.fit.pValue.value() < 0.05 ? 1 : 0;
+            chiSquare += r.fit.chiSquare.value();
+        }
+        std::printf("%2d sections: %3d of %d data sets rejected at 5 %%, mean chi-square %6.2f for %d degrees of "
+                    "freedom\n",
+                    n, rejected, tested, chiSquare / tested, 2 * n - 5);
+        EXPECT_GE(tested, 990) << n;
+        if (n == 5) {
+            EXPECT_GE(rejected, 27);
+            EXPECT_LE(rejected, 73);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace strain
