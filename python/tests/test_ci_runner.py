@@ -2,7 +2,6 @@
 when some test passed and none failed: pytest collecting nothing (its
 status 5) or skipping everything fails the run."""
 
-import os
 import pathlib
 import subprocess
 
@@ -14,7 +13,6 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(ss.__file__).resolve().parents[2]
 
 
-@pytest.mark.skipif(os.environ.get("SECTIONALSTRAIN_INNER_RUN") == "1", reason="the run another test starts")
 @pytest.mark.parametrize("files,status,message", [
     ({}, 1, "python tests: pytest collected no test in"),
     ({"test_x.py": "def helper():\n    pass\n"}, 1, "python tests: pytest collected no test in"),
@@ -26,6 +24,6 @@ def test_the_runner_fails_unless_a_test_passed(tmp_path, files, status, message)
     for name, text in files.items():
         (tmp_path / name).write_text(text)
     done = subprocess.run([str(ROOT / "tools" / "python-tests"), str(tmp_path), str(BUILD)], cwd=tmp_path,
-                          capture_output=True, text=True, env=dict(os.environ, SECTIONALSTRAIN_INNER_RUN="1"))
+                          capture_output=True, text=True)
     assert done.returncode == status, done.stdout + done.stderr
     assert done.stderr.startswith(message) if message else done.stderr == ""

@@ -294,8 +294,8 @@ ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
     e.words.regions = percent + " regions";
     e.words.notes = {fmt::format("samples left out: {} whose fit is no ellipsoid, {} whose fit did not converge, of {}",
                                  m.notEllipsoid, m.notConverged, m.samples)};
-    e.words.coneClass = "confidence-cone";
-    e.words.coneLegend = percent + " confidence cone";
+    e.words.coneClass = "confidence-region";
+    e.words.coneLegend = percent + " region";  // the legend column holds about 20 letters
     e.words.sampleNote = fmt::format("{} Monte Carlo samples", m.samples);
     e.words.bars = percent + " Monte Carlo intervals";
     e.words.jsonCones = "cones";
