@@ -12,6 +12,8 @@
 //   (fast 0, as analyseDataSet) and as the samples take them (fast 1, the
 //   same doubles with the decompositions' thresholds decided mostly without
 //   logarithms).
+// - summary/workers: cones, regions and intervals read off 10,000 samples
+//   of N = 20, on one worker (1) or all cores (0).
 // - monteCarlo/N/samples/method/workers: the whole estimate of one data set
 //   (samples, cones, regions and intervals) on one worker (workers 1) or on
 //   all cores (workers 0: STRAIN_THREADS or every core); its time is the
@@ -89,6 +91,20 @@ void monteCarlo(benchmark::State& state) {
         benchmark::Counter(samples / static_cast<double>(pool.size()), benchmark::Counter::kIsRate);
 }
 
+// The reading of the estimate off 10,000 samples (cones, regions and
+// intervals), after the samples, on one worker or on all cores.
+void summary(benchmark::State& state) {
+    const DataSetResult fit = fitted(20, 0);
+    MonteCarloOptions options;
+    options.samples = 10000;
+    core::WorkPool pool(state.range(0) == 0 ? core::threadCountFromEnvironment() : 1);
+    const std::vector<MonteCarloSample> samples = Bootstrap(fit, options).samples(pool);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(summarise(fit, samples, options, pool));
+    }
+}
+
+BENCHMARK(summary)->ArgNames({"workers"})->Args({1})->Args({0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sample)->ArgNames({"N", "method"})->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(sampleFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(monteCarlo)

@@ -312,6 +312,14 @@ void addCheckCommand(CLI::App& app, CommandAction& action) {
         auto files = std::make_shared<std::vector<std::string>>();
         auto read = std::make_shared<ReadOptions>();
         addFileOptions(*check, *files, *read);
+        // Taken and checked as fit and plot take them, so that one command
+        // line's options serve all three; reading does not depend on them.
+        auto settings = std::make_shared<FitSettings>();
+        addFitOptions(*check, *settings);
+        for (const char* name : {"--method", "--default-errors"}) {
+            CLI::Option* option = check->get_option(name);
+            option->description(option->get_description() + "; check reads without fitting and only checks the value");
+        }
         check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
     });
 }

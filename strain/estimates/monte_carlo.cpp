@@ -198,11 +198,12 @@ double quantile(std::vector<double>& values, double p) {
     if (values.empty()) {
         return notANumber;
     }
-    std::sort(values.begin(), values.end());
     const double n = static_cast<double>(values.size());
     const double rank = std::ceil(p * n - roundingMargin * n);
     const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, n)) - 1;
-    return values[index];
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(index);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
 
 std::optional<Interval> centralInterval(std::vector<double>& values, double confidence) {
@@ -210,55 +211,72 @@ std::optional<Interval> centralInterval(std::vector<double>& values, double conf
     if (values.empty()) {
         return std::nullopt;
     }
-    std::sort(values.begin(), values.end());
     const double n = static_cast<double>(values.size());
-    const auto out = static_cast<std::size_t>(std::floor((1.0 - confidence) / 2.0 * n + roundingMargin * n));
-    return Interval{values[out], values[values.size() - 1 - out]};
+    const auto out = static_cast<std::ptrdiff_t>(std::floor((1.0 - confidence) / 2.0 * n + roundingMargin * n));
+    const auto low = values.begin() + out;
+    const auto high = values.end() - 1 - out;
+    std::nth_element(values.begin(), low, values.end());
+    const double lowest = *low;
+    // What lies above `low` now is at least its value, and so holds `high`
+    // (out is at most (n - 1) / 2, so `high` is not below `low`).
+    if (high > low) std::nth_element(low + 1, high, values.end());
+    return Interval{lowest, *high};
 }
 
 MonteCarloErrors summarise(const DataSetResult& fit, std::span<const MonteCarloSample> samples,
-                           const MonteCarloOptions& options) {
+                           const MonteCarloOptions& options, core::WorkPool& pool) {
     MonteCarloErrors errors;
     errors.samples = options.samples;
     errors.seed = options.seed;
     errors.confidence = options.confidence;
     errors.attitudeError = options.attitudeError;
 
-    const std::array<Vector3, 3> fitted{fit.axes[0].cosines, fit.axes[1].cosines, fit.axes[2].cosines};
-    std::array<std::vector<double>, 3> angles;
-    std::array<std::vector<std::array<double, 2>>, 3> points;
-    std::array<std::vector<double>, shapeValueNames.size()> shapes;
+    std::vector<const MonteCarloSample*> fitted;
+    fitted.reserve(samples.size());
     for (const MonteCarloSample& s : samples) {
         if (!s.converged) {
             ++errors.notConverged;
-            continue;
-        }
-        if (!s.ellipsoid) {
+        } else if (!s.ellipsoid) {
             ++errors.notEllipsoid;
-            continue;
+        } else {
+            fitted.push_back(&s);
         }
-        for (std::size_t k = 0; k < 3; ++k) {
-            angles[k].push_back(angleBetweenLines(s.axes[k], fitted[k]));
-            points[k].push_back(tangentCoordinates(s.axes[k], fitted[k], fitted[(k + 1) % 3], fitted[(k + 2) % 3]));
-        }
-        const auto values = shapeValues(s.shape);
-        for (std::size_t v = 0; v < shapes.size(); ++v) shapes[v].push_back(values[v].value_or(notANumber));
     }
-    for (std::size_t k = 0; k < 3; ++k) {
-        errors.cones[k] = quantile(angles[k], options.confidence);
-        errors.regions[k] = regionOf(points[k], fitted[(k + 1) % 3], fitted[(k + 2) % 3], options.confidence);
-    }
+    // Each axis (its cone and region) and each shape value (its interval)
+    // is read off the samples on its own, so they are shared among the
+    // workers.
+    const std::array<Vector3, 3> axes{fit.axes[0].cosines, fit.axes[1].cosines, fit.axes[2].cosines};
     const auto estimate = shapeValues(fit.shape);
-    for (std::size_t v = 0; v < shapes.size(); ++v) {
+    pool.forEach(3 + shapeValueNames.size(), [&](std::size_t task, std::size_t) {
+        if (task < 3) {
+            const std::size_t k = task;
+            const Vector3& first = axes[(k + 1) % 3];
+            const Vector3& second = axes[(k + 2) % 3];
+            std::vector<double> angles;
+            std::vector<std::array<double, 2>> points;
+            angles.reserve(fitted.size());
+            points.reserve(fitted.size());
+            for (const MonteCarloSample* s : fitted) {
+                angles.push_back(angleBetweenLines(s->axes[k], axes[k]));
+                points.push_back(tangentCoordinates(s->axes[k], axes[k], first, second));
+            }
+            errors.cones[k] = quantile(angles, options.confidence);
+            errors.regions[k] = regionOf(points, first, second, options.confidence);
+            return;
+        }
+        const std::size_t v = task - 3;
+        std::vector<double> values;
+        values.reserve(fitted.size());
+        for (const MonteCarloSample* s : fitted) values.push_back(shapeValues(s->shape)[v].value_or(notANumber));
         errors.intervals.*shapeValueNames[v].interval =
-            basicInterval(shapes[v], estimate[v], valueScales[v], options.confidence);
-    }
+            basicInterval(values, estimate[v], valueScales[v], options.confidence);
+    });
     return errors;
 }
 
 MonteCarloErrors monteCarloErrors(const DataSetResult& fit, const MonteCarloOptions& options, core::WorkPool& pool) {
     const std::vector<MonteCarloSample> samples = Bootstrap(fit, options).samples(pool);
-    return summarise(fit, samples, options);
+    return summarise(fit, samples, options, pool);
 }
 
 ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
@@ -276,8 +294,8 @@ ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
     e.words.regions = percent + " regions";
     e.words.notes = {fmt::format("samples left out: {} whose fit is no ellipsoid, {} whose fit did not converge, of {}",
                                  m.notEllipsoid, m.notConverged, m.samples)};
-    e.words.coneClass = "confidence-cone";
-    e.words.coneLegend = percent + " confidence cone";
+    e.words.coneClass = "confidence-region";
+    e.words.coneLegend = percent + " region";  // the legend column holds about 20 letters
     e.words.sampleNote = fmt::format("{} Monte Carlo samples", m.samples);
     e.words.bars = percent + " Monte Carlo intervals";
     e.words.jsonCones = "cones";

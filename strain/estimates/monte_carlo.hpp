@@ -43,12 +43,12 @@ struct MonteCarloSample {
 };
 
 // The smallest value v of `values` such that at least the fraction p of
-// them is at most v (p in (0, 1]); the values are sorted in place. Empty:
-// not a number.
+// them is at most v (p in (0, 1]); the values are reordered in place.
+// Empty: not a number.
 [[nodiscard]] double quantile(std::vector<double>& values, double p);
 
-// The central interval of `values` (values not finite left out; sorted in
-// place) that holds the fraction `confidence`: as many values left out
+// The central interval of `values` (values not finite left out; reordered
+// in place) that holds the fraction `confidence`: as many values left out
 // below it as above it, floor((1 - confidence) / 2 * n) each, together at
 // most the fraction 1 - confidence. None when no value is finite.
 [[nodiscard]] std::optional<Interval> centralInterval(std::vector<double>& values, double confidence);
@@ -117,9 +117,10 @@ struct MonteCarloErrors {
     std::size_t notConverged = 0;             // samples whose maximum-likelihood fit did not converge
 };
 
-// The estimate of `fit` from `samples` of its bootstrap.
+// The estimate of `fit` from `samples` of its bootstrap, its axes and
+// values read off on the pool's workers.
 [[nodiscard]] MonteCarloErrors summarise(const DataSetResult& fit, std::span<const MonteCarloSample> samples,
-                                         const MonteCarloOptions& options);
+                                         const MonteCarloOptions& options, core::WorkPool& pool);
 
 // The bootstrap of an analysed data set and its estimate. Its number in its
 // file names its streams, so that its estimate does not depend on the

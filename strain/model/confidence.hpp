@@ -81,8 +81,8 @@ struct ConfidenceWords {
     std::string intervals;   // text report, "INTERVALS: Rxy 1.460 to 1.787, ...": "95 % intervals"
     std::string regions;     // text report, "REGIONS: X 4.1 by 2.3 degrees, ...": "95 % regions"
     std::vector<std::string> notes;  // text report: further lines
-    std::string coneClass;   // stereonet: the class of the cones' elements
-    std::string coneLegend;  // stereonet: the legend of the cones
+    std::string coneClass;   // stereonet: the class of the cones' (or regions') elements
+    std::string coneLegend;  // stereonet: the legend of the cones (or regions)
     std::string sampleNote;  // stereonet: added to the subtitle; empty: nothing
     std::string bars;        // Flinn and Hsu-Nadai diagrams, "bars: BARS"
     std::string jsonCones;       // JSON: the key of the cones

@@ -406,11 +406,17 @@ std::optional<AxisRegions> regionsOf(const DataSetResult& result) {
     if (!result.errors) {
         return std::nullopt;
     }
-    // The common view gives cones: regions of equal semi-axes.
+    // The method's elliptical regions where it gives them, else its cones:
+    // regions of equal semi-axes.
     const ConfidenceView& view = result.errors->view;
     std::array<AxisRegion, 3> axes{};
     for (std::size_t k = 0; k < 3; ++k) {
-        axes[k] = {view.cones[k], view.cones[k], {}};
+        if (view.regions) {
+            const ConfidenceRegion& r = (*view.regions)[k];
+            axes[k] = {r.major, r.minor, r.majorDirection};
+        } else {
+            axes[k] = {view.cones[k], view.cones[k], {}};
+        }
     }
     return AxisRegions{axes, result.errors->words.coneClass, result.errors->words.coneLegend, view.level.value_or(0.0)};
 }

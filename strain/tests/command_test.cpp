@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "strain/tests/example_file.hpp"
 #include "strain/tests/reference_compare.hpp"
@@ -321,6 +326,103 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
             EXPECT_EQ(r.console, "");
             EXPECT_EQ(shown.rfind("strain: ", 0), 0U) << shown;
         }
+    }
+}
+
+// Warnings are in the output as well as on standard error, each with its
+// line: a data set's own (line 4) and its file's (a line after the last
+// data set, line 8) in JSON's warnings, in the CSV column, in the text
+// report; check counts the same two.
+TEST_F(StrainRun, WarningsAreInEveryOutputWithTheirLines) {
+    dir.writeFile("extra.sfd", warnings + "extra\r\n");
+    const std::string own = "ratio error -0.1 is below 0: an error of 0 or more expected";
+    const std::string file = "1 line after the 1 data set announced at line 1: not read";
+    const std::string messages = "strain: extra.sfd:4: warning: " + own + "\nstrain: extra.sfd:8: warning: " + file + "\n";
+
+    const testsupport::RunResult json = run({"fit", "--format", "json", "extra.sfd"});
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_EQ(json.errorOutput, messages);
+    EXPECT_EQ(nlohmann::json::parse(json.console)["dataSets"][0]["warnings"],
+              nlohmann::json::parse(R"([{"line": 4, "message": ")" + own + R"("}, {"line": 8, "message": ")" + file +
+                                    R"("}])"));
+
+    const testsupport::RunResult csv = run({"fit", "--format", "csv", "extra.sfd"});
+    EXPECT_EQ(csv.errorOutput, messages);
+    EXPECT_TRUE(csv.console.ends_with(",line 4: " + own + " | line 8: " + file + "\n")) << csv.console;
+
+    const testsupport::RunResult text = run({"fit", "extra.sfd"});
+    EXPECT_NE(text.console.find("(line 2): 5 sections, analysed\n  warning: line 4: " + own + "\n  warning: line 8: " +
+                                file + "\n"),
+              std::string::npos)
+        << text.console;
+
+    const testsupport::RunResult check = run({"check", "extra.sfd"});
+    EXPECT_EQ(check.console, "extra.sfd: 1 data set, 5 sections, no problems, 2 warnings\n");
+    EXPECT_EQ(check.errorOutput, messages);
+    EXPECT_EQ(check.exitStatus, 0);
+}
+
+// The trials' spreads are of the values strain reports, in its own frame:
+// where the legacy rake is 180 minus strain's (the example's data set 2:
+// 152.4 and 27.6) the legacy range turns over, where the frames agree
+// (strike, dip) the spread is the legacy "value minus trial" range with its
+// sign turned. sectfit's arrays stay under legacy only; CSV has the same
+// values in its columns.
+TEST_F(StrainRun, TrialErrorsAreNamedInStrainsOwnFrame) {
+    const nlohmann::json set = nlohmann::json::parse(
+        output({"fit", "--method", "legacy", "--errors", "trials", "--format", "json", "example.sfd"}))["dataSets"][1];
+    const nlohmann::json& legacy = set["legacy"];
+    const nlohmann::json& errors = set["errors"];
+    ASSERT_NEAR(set["rake"].get<double>(), 27.6, 0.05);
+    ASSERT_NEAR(legacy["rake"].get<double>(), 180 - set["rake"].get<double>(), 1e-4);
+    ASSERT_NEAR(legacy["strike"].get<double>(), set["principalPlane"]["strike"].get<double>(), 1e-4);
+    const auto plusMinus = [](const nlohmann::json& spread) {
+        return std::pair{spread["plus"].get<double>(), spread["minus"].get<double>()};
+    };
+    const auto range = [&legacy](std::size_t k, bool turned) {
+        const double plus = legacy["errorPlus"][k].get<double>();
+        const double minus = legacy["errorMinus"][k].get<double>();
+        return turned ? std::pair{plus, -minus} : std::pair{-minus, plus};
+    };
+    const auto near = [](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::abs(a.first - b.first) < 1e-5 && std::abs(a.second - b.second) < 1e-5;
+    };
+    EXPECT_PRED2(near, plusMinus(errors["rake"]), range(4, true));
+    EXPECT_PRED2(near, plusMinus(errors["principalPlane"]["strike"]), range(2, false));
+    EXPECT_PRED2(near, plusMinus(errors["principalPlane"]["dip"]), range(3, false));
+    EXPECT_FALSE(errors.contains("errorPlus"));
+    EXPECT_FALSE(errors.contains("errorMinus"));
+    for (const auto& [name, interval] : errors["shapeRanges"].items()) {
+        if (!set["shape"].contains(name)) continue;
+        EXPECT_LE(interval[0].get<double>(), set["shape"][name].get<double>()) << name;
+        EXPECT_GE(interval[1].get<double>(), set["shape"][name].get<double>()) << name;
+    }
+
+    const std::vector<std::string> rows = fixtures::split(
+        output({"fit", "--method", "legacy", "--errors", "trials", "--format", "csv", "example.sfd"}), '\n');
+    ASSERT_EQ(rows.size(), 3U);
+    const std::vector<std::string> header = fixtures::split(rows[0], ',');
+    const std::vector<std::string> row = fixtures::split(rows[2], ',');
+    ASSERT_EQ(header.size(), row.size());
+    std::map<std::string, double> cells;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (const std::optional<double> v = fixtures::numberIn(row[c])) cells[header[c]] = *v;
+    }
+    const std::pair<const char*, double> expected[] = {
+        {"rake_plus", errors["rake"]["plus"]},
+        {"rake_minus", errors["rake"]["minus"]},
+        {"strike_plus", errors["principalPlane"]["strike"]["plus"]},
+        {"dip_minus", errors["principalPlane"]["dip"]["minus"]},
+        {"X_plus", errors["axes"]["X"]["length"]["plus"]},
+        {"Z_minus", errors["axes"]["Z"]["length"]["minus"]},
+        {"X_range", errors["largestAxisAngle"]["X"]},
+        {"Z_range", errors["largestAxisAngle"]["Z"]},
+        {"flinn_k_low", errors["shapeRanges"]["flinnK"][0]},
+        {"jelinek_p_high", errors["shapeRanges"]["jelinekP"][1]},
+    };
+    for (const auto& [column, value] : expected) {
+        ASSERT_TRUE(cells.contains(column)) << column;
+        EXPECT_PRED2(fixtures::close, cells[column], value) << column;
     }
 }
 

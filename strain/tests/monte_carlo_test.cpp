@@ -1,14 +1,16 @@
 // Monte Carlo confidence: the ranks of its quantiles, estimates of no spread
 // for exact measurements, the same bytes for any number of threads, and the
-// coverage that says the cones and intervals mean what they claim.
+// coverage that says the cones, intervals and regions mean what they claim.
 #include "strain/estimates/monte_carlo.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "core/work_pool.hpp"
@@ -49,6 +51,7 @@ TEST(CentralInterval, LeavesOutAsManyBelowAsAbove) {
         {1000, 0.95, 26, 975}, {1000, 0.9, 51, 950}, {200, 0.95, 6, 195}, {200, 0.9, 11, 190},
         {20, 0.9, 2, 19},      {20, 0.95, 1, 20},    {10, 0.95, 1, 10},   {40, 0.95, 2, 39},
         {1, 0.95, 1, 1},       {1000, 0.5, 251, 750},
+        {3, 0.2, 2, 2},        {1001, 0.0001, 501, 501},  // the interval of one value
     };
     for (const Case& c : cases) {
         std::vector<double> values(static_cast<std::size_t>(c.count));
@@ -178,41 +181,58 @@ TEST(MonteCarloErrors, SamplesWithoutAFitAreCountedAndLeftOut) {
     EXPECT_LE(likelihood.cones[0], 90.0);
 }
 
+// Whether the region of a fitted axis holds `line` (either sense): its
+// angle from the axis, along the direction in which it lies, within the
+// ellipse of the region's semi-axes.
+bool regionHolds(const ConfidenceRegion& region, const Vector3& axis, const Vector3& line) {
+    const Vector3& major = region.majorDirection;
+    const Vector3 minor = cross(axis, major);
+    const std::array<double, 2> p = tangentCoordinates(line, axis, major, minor);
+    constexpr double degree = 180.0 / 3.14159265358979323846;
+    const double a = p[0] * degree / region.major;
+    const double b = p[1] * degree / region.minor;
+    return a * a + b * b <= 1.0;
+}
+
 // The coverage of the estimates. From one known ellipsoid, `dataSets`
 // independent data sets of 10 random planes with 5 % noise in the ratios and
 // 5 degrees in the rakes (the stated errors); each fitted by the maximum-
-// likelihood fit, and its cones and intervals estimated from `samples`
-// samples of its bootstrap, read off at 95 % and 68 % (and, to show that the
-// windows tell a wrong level, at 90 % and 58 %). Every value is counted: the
-// cones of X, Y and Z and the intervals of the seven shape values.
+// likelihood fit, and its cones, regions and intervals estimated from
+// `samples` samples of its bootstrap, read off at 95 % and 68 % (and, to
+// show that the windows tell a wrong level, at 90 % and 58 %). Every value
+// is counted: the cones of X, Y and Z, the intervals of the seven shape
+// values and the regions of X, Y and Z.
 //
 // The count of the data sets that hold the truth is binomial. With 2000 data
 // sets its standard deviation is sqrt(2000 * 0.95 * 0.05) = 9.7, 0.49 %, at
-// a true coverage of 95 %, and 0.67 % at 90 %. The window 93-97 % lies 4.1
-// standard deviations of a correct estimate on either side of 95 %, so a
-// correct estimate fails it with a chance below 1e-4 per value; a 90 %
-// estimate labelled 95 % lies 4.5 of its standard deviations below it and
-// passes it with a chance below 1e-5. At 68 % the standard deviation is
-// sqrt(0.68 * 0.32 / 2000) = 1.04 %: the window 64-72 % is 3.8 of them on
-// either side, and a 58 % estimate labelled 68 % (1.10 %) lies 5.4 of its
-// below it. 200 samples estimate a quantile with a rank uncertainty of a few
-// samples, which widens the spread of a single data set's coverage but
+// a true coverage of 95 %, and 0.67 % at 90 %. The window 93-97 % (1860 to
+// 1940 data sets) lies 4.1 standard deviations of a correct estimate on
+// either side of 95 %, so a correct estimate fails it with a chance below
+// 1e-4 per value; a 90 % estimate labelled 95 % lies 4.5 of its standard
+// deviations below it and passes it with a chance below 1e-5. At 68 % the
+// standard deviation is sqrt(0.68 * 0.32 / 2000) = 1.04 %: the window 64-72 %
+// (1280 to 1440) is 3.8 of them on either side (a chance below 2e-4 each),
+// and a 58 % estimate labelled 68 % (1.10 %) lies 5.4 of its below it. Over
+// the 13 values at two levels a correct method fails somewhere with a chance
+// below 3e-3. 200 samples estimate a quantile with a rank uncertainty of a
+// few samples, which widens the spread of a single data set's coverage but
 // averages out over the data sets (it lowers the coverage by a few tenths of
-// a per cent at most). The seeds are fixed, so the test is deterministic.
+// a per cent at most). The seeds are fixed, so the test is deterministic;
+// the counts it prints are those of the table in the notes of this work.
 struct Coverage {
     double level;
-    double low, high;  // the window
+    int low, high;  // the window, in data sets
 };
 
-TEST(MonteCarloErrors, EveryConeAndIntervalHoldsTheTruthInTheStatedFraction) {
+TEST(MonteCarloErrors, EveryConeIntervalAndRegionHoldsTheTruthInTheStatedFraction) {
     constexpr int dataSets = 2000;
     constexpr std::size_t samples = 200;
     const CutPlan plan = noisyPlan(10, dataSets, {0.05, 5.0});
     const std::array<Vector3, 3> trueAxes = axesFromAttitude(120.0, 40.0, 65.0);
     const double scale = std::cbrt(2.5 * 1.6);  // lengths at constant volume, as the fit reports them
     const auto truth = shapeValues(shapeOf(2.5 / scale, 1.6 / scale, 1.0 / scale));
-    const Coverage levels[] = {{0.95, 0.93, 0.97}, {0.68, 0.64, 0.72}, {0.90, 0.0, 0.93}, {0.58, 0.0, 0.64}};
-    constexpr std::size_t values = 3 + shapeValueNames.size();
+    const Coverage levels[] = {{0.95, 1860, 1940}, {0.68, 1280, 1440}, {0.90, 0, 1860}, {0.58, 0, 1280}};
+    constexpr std::size_t values = 3 + shapeValueNames.size() + 3;
     std::array<std::array<int, values>, std::size(levels)> held{};
     core::WorkPool pool(core::threadCountFromEnvironment());
     MonteCarloOptions options;
@@ -229,9 +249,10 @@ TEST(MonteCarloErrors, EveryConeAndIntervalHoldsTheTruthInTheStatedFraction) {
         const std::vector<MonteCarloSample> drawn = Bootstrap(fit, options).samples(pool);
         for (std::size_t l = 0; l < std::size(levels); ++l) {
             options.confidence = levels[l].level;
-            const MonteCarloErrors e = summarise(fit, drawn, options);
+            const MonteCarloErrors e = summarise(fit, drawn, options, pool);
             for (std::size_t k = 0; k < 3; ++k) {
                 held[l][k] += angleBetweenLines(fit.axes[k].cosines, trueAxes[k]) <= e.cones[k] ? 1 : 0;
+                held[l][values - 3 + k] += regionHolds(e.regions[k], fit.axes[k].cosines, trueAxes[k]) ? 1 : 0;
             }
             for (std::size_t v = 0; v < shapeValueNames.size(); ++v) {
                 const std::optional<Interval>& i = e.intervals.*shapeValueNames[v].interval;
@@ -241,11 +262,13 @@ TEST(MonteCarloErrors, EveryConeAndIntervalHoldsTheTruthInTheStatedFraction) {
     }
     for (std::size_t l = 0; l < std::size(levels); ++l) {
         for (std::size_t v = 0; v < values; ++v) {
-            const char* name = v < 3 ? axisNames[v] : shapeValueNames[v - 3].text;
-            const double coverage = held[l][v] / double(dataSets);
-            std::printf("coverage at %.0f %% of %s: %.4f\n", 100.0 * levels[l].level, name, coverage);
-            EXPECT_GE(coverage, levels[l].low) << levels[l].level << " " << name;
-            EXPECT_LE(coverage, levels[l].high) << levels[l].level << " " << name;
+            const std::string name = v < 3 ? std::string(axisNames[v]) + " cone"
+                                     : v < values - 3 ? std::string(shapeValueNames[v - 3].text)
+                                                      : std::string(axisNames[v - (values - 3)]) + " region";
+            std::printf("at %.0f %%, %s held the truth in %d of %d data sets\n", 100.0 * levels[l].level,
+                        name.c_str(), held[l][v], dataSets);
+            EXPECT_GE(held[l][v], levels[l].low) << levels[l].level << " " << name;
+            EXPECT_LE(held[l][v], levels[l].high) << levels[l].level << " " << name;
         }
     }
 }

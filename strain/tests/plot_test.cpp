@@ -414,7 +414,7 @@ TEST(Stereonet, TheLegendShowsEverySymbolAsItIsDrawn) {
         drawnColours.emplace_back(cone.node().attribute("stroke").value());
         EXPECT_EQ(plotgeometry::inherited(cone.node(), "stroke-width"), "1.6");
     }
-    const pugi::xml_node ring = sample("95 % confidence cone");
+    const pugi::xml_node ring = sample("95 % region");
     for (const pugi::xml_node& arc : ring.children("path")) {
         sampleColours.emplace_back(arc.attribute("stroke").value());
         EXPECT_EQ(plotgeometry::inherited(arc, "stroke-width"), "1.6");
