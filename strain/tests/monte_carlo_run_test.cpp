@@ -178,7 +178,7 @@ TEST_F(MonteCarloRun, EveryLabelNamesTheConfidenceAsked) {
         const char* confidence;
         const char* percent;
     };
-    for (const Level level : {Level{"0.9", "90 %"}, Level{"0.68", "68 %"}, Level{"0.5", "50 %"}}) {
+    for (const Level level : {Level{"0.9", "90 %"}, Level{"0.68", "68 %"}, Level{"0.5", "50 %"}, Level{"0.995", "99.5 %"}}) {
         const std::vector<std::string> errors = {"--errors", "monte-carlo", "--samples", "20", "--confidence",
                                                  level.confidence};
         const auto run = [&](std::vector<std::string> head) {
@@ -207,9 +207,9 @@ TEST_F(MonteCarloRun, EveryLabelNamesTheConfidenceAsked) {
         ASSERT_NE(before.size(), 0U) << header;
         EXPECT_EQ(cell(row, std::count(before.begin(), before.end(), ',')), level.confidence) << row;
 
-        // The stereonet's legend and the Flinn diagram's bars.
+        // The stereonet's legend of the regions and the Flinn diagram's bars.
         ASSERT_EQ(run({"plot", "stereonet", "-o", "net.svg"}).exitStatus, 0);
-        EXPECT_NE(dir.readFile("net.svg").find(">" + p + " confidence cone<"), std::string::npos) << p;
+        EXPECT_NE(dir.readFile("net.svg").find(">" + p + " region<"), std::string::npos) << p;
         ASSERT_EQ(run({"plot", "flinn", "-o", "flinn.svg"}).exitStatus, 0);
         EXPECT_NE(dir.readFile("flinn.svg").find(": " + p + " Monte Carlo intervals<"), std::string::npos) << p;
     }
