@@ -11,8 +11,10 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -217,7 +219,10 @@ py::tuple readTable(const py::array_t<double, py::array::c_style | py::array::fo
 // ---------------------------------------------------------------------------
 // Fitting.
 
-struct FitSettings {
+// What fit() was asked for.
+struct FitRequest {
+    std::string method;  // "maximum-likelihood", "legacy"
+    std::array<double, 2> defaultErrors{};  // ratio fraction, rake degrees
     std::string errors;  // "none", "trials", "monte-carlo"
     std::size_t samples = 1000;
     std::uint64_t seed = 1;
@@ -228,7 +233,7 @@ struct FitSettings {
 
 // The error method of the settings, from the methods strain offers;
 // none for "none".
-std::unique_ptr<strain::ErrorMethod> errorMethod(const FitSettings& settings) {
+std::unique_ptr<strain::ErrorMethod> errorMethod(const FitRequest& settings) {
     if (settings.errors == "none") return nullptr;
     if (settings.errors == "monte-carlo") {
         if (settings.samples < 1 || settings.samples > strain::maxSamples) {
@@ -262,10 +267,35 @@ std::vector<std::string> errorMethodNames() {
     return names;
 }
 
+// The fits, by the names --method takes.
+constexpr std::array<std::pair<std::string_view, strain::FitMethod>, 2> fitMethods{{
+    {"maximum-likelihood", strain::FitMethod::maximumLikelihood},
+    {"legacy", strain::FitMethod::legacy},
+}};
+
+// The fit of --method and --default-errors.
+strain::FitSettings fitSettings(const FitRequest& request) {
+    strain::FitSettings settings;
+    const auto* named = std::find_if(fitMethods.begin(), fitMethods.end(),
+                                     [&](const auto& m) { return m.first == request.method; });
+    if (named == fitMethods.end()) {
+        throw std::invalid_argument(fmt::format("method '{}': maximum-likelihood or legacy expected", request.method));
+    }
+    settings.method = named->second;
+    const auto [ratio, rake] = request.defaultErrors;
+    if (!(ratio > 0.0 && rake > 0.0 && std::isfinite(ratio) && std::isfinite(rake))) {
+        throw std::invalid_argument("default_errors: a ratio fraction and a rake in degrees above 0 expected");
+    }
+    settings.defaults.ratioFraction = ratio;
+    settings.defaults.rakeDegrees = rake;
+    return settings;
+}
+
 // Every data set analysed as strain fit analyses the data sets of one file,
 // the errors estimated as it estimates them, with the interpreter free to
 // run other threads meanwhile.
-std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitSettings& settings) {
+std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitRequest& settings) {
+    const strain::FitSettings fitting = fitSettings(settings);
     const std::unique_ptr<strain::ErrorMethod> method = errorMethod(settings);
     if (settings.threads < 1) throw std::invalid_argument("threads: at least 1 expected");
     const py::gil_scoped_release unlocked;
@@ -273,7 +303,7 @@ std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitSett
     std::vector<ReadResult> reads(1);
     reads.front().dataSets = std::move(dataSets);
     std::atomic<std::size_t> done{0};
-    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), {}, method.get(), pool, done);
+    std::vector<strain::FileResults> files = strain::analyseFiles(std::move(reads), fitting, method.get(), pool, done);
     return std::move(files.front().results);
 }
 
@@ -372,12 +402,14 @@ PYBIND11_MODULE(_native, m) {
 
     m.def(
         "fit",
-        [](std::vector<InputDataSet> dataSets, const std::string& errors, std::size_t samples, std::uint64_t seed,
-           double confidence, std::optional<double> attitudeError, std::size_t threads) {
-            return fit(std::move(dataSets), {errors, samples, seed, confidence, attitudeError, threads});
+        [](std::vector<InputDataSet> dataSets, const std::string& method, const std::array<double, 2>& defaultErrors,
+           const std::string& errors, std::size_t samples, std::uint64_t seed, double confidence,
+           std::optional<double> attitudeError, std::size_t threads) {
+            return fit(std::move(dataSets),
+                       {method, defaultErrors, errors, samples, seed, confidence, attitudeError, threads});
         },
-        py::arg("data_sets"), py::arg("errors"), py::arg("samples"), py::arg("seed"), py::arg("confidence"),
-        py::arg("attitude_error"), py::arg("threads"));
+        py::arg("data_sets"), py::arg("method"), py::arg("default_errors"), py::arg("errors"), py::arg("samples"),
+        py::arg("seed"), py::arg("confidence"), py::arg("attitude_error"), py::arg("threads"));
     m.def("fit_messages", &fitMessages, py::arg("results"));
     m.def(
         "json_document",
@@ -392,7 +424,15 @@ PYBIND11_MODULE(_native, m) {
         },
         py::arg("results"));
     m.def("default_threads", [] { return core::threadCountFromEnvironment(); });
-    m.def("fit_methods", [] { return std::vector<std::string>{"legacy"}; });
+    m.def("fit_methods", [] {
+        std::vector<std::string> names;
+        for (const auto& [name, method] : fitMethods) names.emplace_back(name);
+        return names;
+    });
+    m.def("default_errors", [] {
+        const strain::DefaultErrors defaults;
+        return std::array<double, 2>{defaults.ratioFraction, defaults.rakeDegrees};
+    });
     m.def("error_methods", &errorMethodNames);
 
     m.def("cut", &cut, py::arg("lengths"), py::arg("attitude"), py::arg("planes"), py::arg("random_planes"),

@@ -302,8 +302,9 @@ class Result:
     """The analysis of one data set, with the names of the JSON document.
 
     Its attributes are the keys of the data set's JSON object: ``file``,
-    ``set``, ``label``, ``line``, ``status`` (``"analysed"``,
-    ``"notEllipsoid"``, ``"notAnalysed"``), ``reason``, ``axes``
+    ``set``, ``label``, ``line``, ``status`` (``"analysed"``; or
+    ``"notEllipsoid"``, ``"notConverged"``, ``"notAnalysed"``, ... with
+    the ``reason``), ``reason``, ``axes``
     (``axes.X.trend``, ``axes.X.plunge``, ``axes.X.length``,
     ``axes.X.cosines``), ``principalPlane``, ``rake``, ``shape``
     (``shape.Rxy``, ``shape.flinnK``, ...), ``fit`` (``fit.chiSquare``,
@@ -567,13 +568,30 @@ def _fraction(name: str, value: Any, low: float, high: float, open_ends: bool) -
     return v
 
 
+def _default_errors(value: Any) -> tuple[float, float]:
+    ratio, rake = _native.default_errors()
+    if value is None:
+        return ratio, rake
+    if isinstance(value, Mapping):
+        unknown = set(value) - {"ratio", "rake"}
+        if unknown:
+            raise ValueError(f"default_errors: the keys ratio and rake expected, not {', '.join(map(str, unknown))}")
+        given = (value.get("ratio", ratio), value.get("rake", rake))
+    else:
+        given = value
+    numbers = _numbers("default_errors", given, 2, "(ratio fraction, rake degrees)")
+    if not all(v > 0 for v in numbers):
+        raise ValueError(f"default_errors: errors above 0 expected, not {value!r}")
+    return numbers[0], numbers[1]
+
+
 #: The most samples one Monte Carlo estimate draws, as strain takes them.
 MAX_SAMPLES = 1_000_000
 
 
 def fit(
     sections: Any,
-    method: str = "legacy",
+    method: str = "maximum-likelihood",
     errors: str | None = None,
     samples: int | None = None,
     seed: int | None = None,
@@ -581,6 +599,7 @@ def fit(
     attitude_error: float | None = None,
     threads: int | None = None,
     name: str | None = None,
+    default_errors: Mapping[str, float] | Sequence[float] | None = None,
 ):
     """Fits the strain ellipsoid, as ``strain fit`` does.
 
@@ -594,7 +613,13 @@ def fit(
     names its Monte Carlo streams, as in a file) and the line of a message
     is the row of the stacked table.
 
-    ``method``: the estimator, ``"legacy"`` (the fit of sectfit).
+    ``method``: ``"maximum-likelihood"`` (the ellipsoid of least chi-square
+    of the sections' log-shapes with their errors) or ``"legacy"`` (the fit
+    of sectfit), strain's ``--method``. ``default_errors``: the errors taken
+    where a section states 0, ``{"ratio": fraction, "rake": degrees}`` (or a
+    pair; default ``{"ratio": 0.05, "rake": 5}``), strain's
+    ``--default-errors``; chi-square, its p-value and the flags are then
+    None.
     ``errors``: None, ``"trials"`` (sectfit's error propagation) or
     ``"monte-carlo"``, whose settings are ``samples`` (default 1000, at
     most MAX_SAMPLES), ``seed`` (default 1), ``confidence`` (default 0.95)
@@ -605,9 +630,9 @@ def fit(
     (default ``<array>``, or ``<DataFrame>`` for tables; a DataSet keeps
     its file's name).
 
-    The interpreter's other threads run while the fit runs. A fit that is
-    not an ellipsoid is a FitWarning and a Result of status
-    ``"notEllipsoid"``.
+    The interpreter's other threads run while the fit runs. A fit that
+    gives no ellipsoid is a FitWarning with the line strain prints, and a
+    Result of that status (``"notEllipsoid"``, ``"notConverged"``).
     """
     methods = _native.fit_methods()
     if method not in methods:
@@ -627,11 +652,12 @@ def fit(
     if attitude_error is not None:
         attitude_error = _fraction("attitude_error", attitude_error, 0.0, 90.0, False)
     threads = _native.default_threads() if threads is None else _whole("threads", threads, 1, 4096)
+    defaults = _default_errors(default_errors)
     if name is not None and not isinstance(name, str):
         raise TypeError("name: a str expected")
 
     data_sets, single = _data_sets(sections, name)
-    natives = _native.fit(data_sets, chosen, samples, seed, confidence, attitude_error, threads)
+    natives = _native.fit(data_sets, method, defaults, chosen, samples, seed, confidence, attitude_error, threads)
     for message in _native.fit_messages(natives):
         warnings.warn(message, FitWarning, stacklevel=2)
     results = [Result(r) for r in natives]

@@ -54,7 +54,7 @@ class Result:
     set: int
     label: str | None
     line: int
-    status: Literal["analysed", "notEllipsoid", "notAnalysed"]
+    status: str  # "analysed", "notEllipsoid", "notConverged", "notAnalysed", ...
     reason: str | None
     axes: Record | None
     principalPlane: Record | None
@@ -76,7 +76,8 @@ class Result:
     def _repr_html_(self) -> str: ...
 
 _Sections = npt.ArrayLike | DataSet | Any  # an (N, 6) array, a DataSet or a DataFrame
-_Method = Literal["legacy"]
+_Method = Literal["maximum-likelihood", "legacy"]
+_DefaultErrors = Mapping[str, float] | Sequence[float] | None
 _Errors = Literal["trials", "monte-carlo"] | None
 
 @overload
@@ -91,15 +92,18 @@ def read(path_or_text: str | os.PathLike[str] | bytes, format: Literal["auto", "
 @overload
 def fit(sections: npt.NDArray[Any] | DataSet, method: _Method = ..., errors: _Errors = ...,
         samples: int | None = ..., seed: int | None = ..., confidence: float | None = ...,
-        attitude_error: float | None = ..., threads: int | None = ..., name: str | None = ...) -> Result: ...
+        attitude_error: float | None = ..., threads: int | None = ..., name: str | None = ...,
+        default_errors: _DefaultErrors = ...) -> Result: ...
 @overload
 def fit(sections: Sequence[npt.NDArray[Any] | DataSet | Any], method: _Method = ..., errors: _Errors = ...,
         samples: int | None = ..., seed: int | None = ..., confidence: float | None = ...,
-        attitude_error: float | None = ..., threads: int | None = ..., name: str | None = ...) -> list[Result]: ...
+        attitude_error: float | None = ..., threads: int | None = ..., name: str | None = ...,
+        default_errors: _DefaultErrors = ...) -> list[Result]: ...
 @overload
 def fit(sections: Any, method: _Method = ..., errors: _Errors = ..., samples: int | None = ...,
         seed: int | None = ..., confidence: float | None = ..., attitude_error: float | None = ...,
-        threads: int | None = ..., name: str | None = ...) -> Result | list[Result]: ...
+        threads: int | None = ..., name: str | None = ...,
+        default_errors: _DefaultErrors = ...) -> Result | list[Result]: ...
 
 def to_json(results: Result | Sequence[Result]) -> str: ...
 

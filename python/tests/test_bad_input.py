@@ -4,6 +4,7 @@ input strain warns of is an InputWarning; arguments out of their range
 raise ValueError. Nothing crashes the interpreter."""
 
 import math
+import re
 import warnings
 
 import numpy as np
@@ -130,13 +131,16 @@ BAD_ARGUMENTS = [
     ({"errors": "monte-carlo", "confidence": "high"}, "confidence: a number expected"),
     ({"errors": "monte-carlo", "attitude_error": 91}, "attitude_error: a number from 0 to 90"),
     ({"threads": 0}, "threads: a whole number from 1"),
+    ({"default_errors": {"ratio": 0}}, "default_errors: errors above 0 expected"),
+    ({"default_errors": {"size": 1}}, "default_errors: the keys ratio and rake expected"),
+    ({"default_errors": (0.1,)}, "default_errors: (ratio fraction, rake degrees) expected"),
 ]
 
 
 @pytest.mark.parametrize("keywords,message", BAD_ARGUMENTS, ids=[m.split(":")[0].split(" ")[0] + str(i)
                                                                  for i, (_, m) in enumerate(BAD_ARGUMENTS)])
 def test_bad_arguments_of_fit(keywords, message):
-    with pytest.raises(ValueError, match=message.replace("(", r"\(")):
+    with pytest.raises(ValueError, match=re.escape(message)):
         ss.fit(SECTIONS, **keywords)
 
 

@@ -61,12 +61,22 @@ ERRORS = [
 ]
 
 
+METHODS = [
+    pytest.param({}, [], id="default"),
+    pytest.param({"method": "legacy"}, ["--method", "legacy"], id="legacy"),
+    pytest.param({"method": "maximum-likelihood", "default_errors": {"ratio": 0.1, "rake": 3}},
+                 ["--method", "maximum-likelihood", "--default-errors", "ratio=0.1,rake=3"], id="ml-default-errors"),
+]
+
+
 @pytest.mark.parametrize("file", ["example", "sfd", "csv"])
 @pytest.mark.parametrize("keywords,options", ERRORS)
-def test_results_equal_the_programs_json(run_strain, example_file, cut_files, file, keywords, options):
+@pytest.mark.parametrize("fitting,fit_options", METHODS)
+def test_results_equal_the_programs_json(run_strain, example_file, cut_files, file, keywords, options, fitting,
+                                         fit_options):
     path = example_file if file == "example" else cut_files[file]
-    text = cli_json(run_strain, path, *options)
-    results = ss.fit(ss.read(path), **keywords)
+    text = cli_json(run_strain, path, *fit_options, *options)
+    results = ss.fit(ss.read(path), **fitting, **keywords)
     cli = json_numbers(text)["dataSets"]
     assert len(results) == len(cli)
     for k, (result, expected) in enumerate(zip(results, cli)):

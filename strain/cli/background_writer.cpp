@@ -26,6 +26,11 @@ void BackgroundWriter::write(std::vector<std::string> pieces) {
     changed_.notify_all();
 }
 
+bool BackgroundWriter::failed() const {
+    const std::lock_guard lock(mutex_);
+    return failed_;
+}
+
 bool BackgroundWriter::finish() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !hasPending_ && !busy_; });

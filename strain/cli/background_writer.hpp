@@ -30,6 +30,9 @@ public:
     // chunk is dropped.
     void write(std::vector<std::string> pieces);
 
+    // Whether a write has failed so far (without waiting).
+    [[nodiscard]] bool failed() const;
+
     // Waits until everything handed over is written; whether all of it was,
     // with errno as the failed write left it.
     [[nodiscard]] bool finish();
@@ -38,7 +41,7 @@ private:
     void run();
 
     Sink sink_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> pending_;  // handed over, not yet taken by the thread
     bool hasPending_ = false;

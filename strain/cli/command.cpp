@@ -158,14 +158,17 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
                                     : fmt::format("the commands are {}", fmt::join(commands, ", ")));
         }
     }
+    // A word that is no option of the command is the fault, whatever else
+    // the parser found missing after it: "--atitude" is answered with
+    // "--attitude", not with "--attitude is required".
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr;
     std::string message = e.what();
     for (const std::string& word : words) {
         if (!word.starts_with("--")) continue;
-        const std::string name = word.substr(0, word.find('='));
-        if (const std::optional<std::string> near = closest(name, optionNames(failed))) {
-            message += fmt::format("; did you mean {}?", *near);
-            break;
-        }
+        const std::optional<std::string> near = closest(word.substr(0, word.find('=')), optionNames(failed));
+        const std::string hint = near ? fmt::format("; did you mean {}?", *near) : "";
+        if (!extras) return fmt::format("The following argument was not expected: {}{}", printable(word), hint);
+        if (near) return message + hint;
     }
     return message;
 }

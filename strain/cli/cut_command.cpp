@@ -190,10 +190,15 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
         ->required()
         ->type_name("X:Y:Z");
     cut->add_option("--attitude", options->attitude,
-                    "Principal plane (holding X and Y) and X within it, as strain fit reports them")
+                    "Principal plane (holding X and Y) and X within it, as strain fit reports them: its dip "
+                    "direction (0-360) first, then its dip (0-90), then the rake of X (0-180); 120/40/65 dips 40 "
+                    "towards 120. Mind the order: --planes gives the dip first")
         ->required()
         ->type_name("DIPDIR/DIP/RAKE");
-    auto* planes = cut->add_option("--planes", options->planes, "The planes, dip 0-90 and dip direction 0-360")
+    auto* planes = cut->add_option("--planes", options->planes,
+                                   "The planes, each by its dip (0-90) first, then its dip direction (0-360); "
+                                   "30/40 dips 30 towards 40. Mind the order: --attitude gives the dip direction "
+                                   "first")
                        ->option_text("DIP/DIPDIR,...");
     cut->add_option("--random-planes", options->randomPlanes, "So many planes per data set, poles uniform on the sphere")
         ->check(CLI::Validator(

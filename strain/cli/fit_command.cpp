@@ -21,7 +21,9 @@
 #include "core/work_pool.hpp"
 #include "strain/cli/command.hpp"
 #include "strain/cli/command_options.hpp"
+#include "strain/cli/background_writer.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/fit_stream.hpp"
 #include "strain/cli/output_file.hpp"
 #include "strain/cli/output_format.hpp"
 #include "strain/estimates/registry.hpp"
@@ -75,15 +77,16 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
 // on, when standard error is a terminal; clears it at the end.
 class ProgressLine {
 public:
-    ProgressLine(std::size_t total, const std::atomic<std::size_t>& done) {
-        if (::isatty(STDERR_FILENO) == 0 || total == 0) return;
-        thread_ = std::thread([this, total, &done] {
+    explicit ProgressLine(const FitProgress& progress) {
+        if (::isatty(STDERR_FILENO) == 0) return;
+        thread_ = std::thread([this, &progress] {
             const auto start = std::chrono::steady_clock::now();
             std::unique_lock lock(mutex_);
             bool shown = false;
             while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return finished_; })) {
-                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
-                std::fprintf(stderr, "\rstrain: %zu of %zu data sets", done.load(), total);
+                const std::size_t total = progress.found.load();
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1) || total == 0) continue;
+                std::fprintf(stderr, "\rstrain: %zu of %zu data sets", progress.done.load(), total);
                 std::fflush(stderr);
                 shown = true;
             }
@@ -120,19 +123,22 @@ int runFit(const FitOptions& options) {
     }
     if (!output.open()) return exitWriteFailed;
     core::WorkPool pool(core::threadCountFromEnvironment());
-    std::vector<ReadResult> reads = readFiles(options.files, options.input, pool);
-    const std::size_t dataSets = dataSetCount(reads);
-    std::atomic<std::size_t> done{0};
-    std::vector<FileResults> files;
+    FitProgress progress;
+    BackgroundWriter writer([&output](std::string_view bytes) { return output.append(bytes); });
+    StreamedFit run;
     {
-        const ProgressLine progress(dataSets, done);
-        files = analyseFiles(std::move(reads), options.settings, options.errors.chosen, pool, done);
+        const ProgressLine line(progress);
+        run = streamFit(options.files, options.input, options.settings, options.errors.chosen, *options.format, pool,
+                        writer, progress);
     }
-    const FitReport run = fitReport(files, *options.format, options.errors.chosen);
+    const bool written = writer.finish();
     for (const std::string& message : run.messages) fmt::print(stderr, "{}\n", message);
-    // Not one data set read: the run failed before it had anything to write.
-    if (dataSets == 0 && run.exitStatus != exitSuccess) return run.exitStatus;
-    if (!output.commit(run.output)) return exitWriteFailed;
+    if (!written) {
+        output.fail();
+        return exitWriteFailed;
+    }
+    if (!run.wroteOutput) return run.exitStatus;
+    if (!output.commit()) return exitWriteFailed;
     return run.exitStatus;
 }
 

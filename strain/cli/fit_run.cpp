@@ -9,18 +9,19 @@
 
 namespace strain {
 
+bool readOnThePool(const std::string& file, const ReadOptions& options) {
+    // A file of more than two blocks is parsed in pieces on the pool.
+    struct stat status {};
+    return file == "-" || (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                           static_cast<std::size_t>(status.st_size) > 2 * options.blockBytes);
+}
+
 std::vector<ReadResult> readFiles(const std::vector<std::string>& files, const ReadOptions& options,
                                   core::WorkPool& pool) {
     std::vector<ReadResult> reads(files.size());
-    // A file of more than two blocks is parsed in pieces on the pool.
     std::vector<std::size_t> small;
     std::vector<std::size_t> large;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        struct stat status {};
-        const bool big = files[i] == "-" || (::stat(files[i].c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                                             static_cast<std::size_t>(status.st_size) > 2 * options.blockBytes);
-        (big ? large : small).push_back(i);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i) (readOnThePool(files[i], options) ? large : small).push_back(i);
     ReadOptions serial = options;
     serial.pool = nullptr;
     pool.forEach(small.size(), [&](std::size_t k, std::size_t) { reads[small[k]] = readInput(files[small[k]], serial); });
@@ -62,6 +63,17 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const FitSe
     return files;
 }
 
+std::optional<std::string> dataSetMessage(const DataSetResult& r) {
+    if (r.status == Status::analysed) return std::nullopt;
+    const InputDataSet& in = r.input;
+    return problemMessage({in.file, in.line, Severity::error,
+                           fmt::format("data set {} {}: {}", in.set,
+                                       r.status == Status::notEllipsoid   ? "is not an ellipsoid"
+                                       : r.status == Status::notConverged ? "did not converge"
+                                                                          : "is not analysed",
+                                       r.reason)});
+}
+
 FitReport fitMessages(const std::vector<FileResults>& files) {
     FitReport report;
     for (const FileResults& file : files) {
@@ -70,16 +82,9 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
             if (p.severity == Severity::error) report.exitStatus = exitBadInput;
         }
         for (const DataSetResult& r : file.results) {
-            const InputDataSet& in = r.input;
-            if (r.status != Status::analysed) {
+            if (std::optional<std::string> message = dataSetMessage(r)) {
                 report.exitStatus = exitBadInput;
-                report.messages.push_back(problemMessage(
-                    {in.file, in.line, Severity::error,
-                     fmt::format("data set {} {}: {}", in.set,
-                                 r.status == Status::notEllipsoid   ? "is not an ellipsoid"
-                                 : r.status == Status::notConverged ? "did not converge"
-                                                                    : "is not analysed",
-                                 r.reason)}));
+                report.messages.push_back(std::move(*message));
             }
         }
     }

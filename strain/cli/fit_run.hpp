@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct FileResults {
     ReadResult read;
     std::vector<DataSetResult> results;
 };
+
+// Whether readFiles parses `file` on the whole pool: a large file, and
+// standard input.
+[[nodiscard]] bool readOnThePool(const std::string& file, const ReadOptions& options);
 
 // Reads the files, entry i from files[i]: small files in parallel, each
 // large one (and standard input) on the whole pool.
@@ -41,6 +46,9 @@ struct FitReport {
     std::vector<std::string> messages;  // for standard error, one line each
     int exitStatus = 0;
 };
+
+// The line for a data set that gave no ellipsoid (status 1), or none.
+[[nodiscard]] std::optional<std::string> dataSetMessage(const DataSetResult& result);
 
 // The problems of each file and a line for every data set that gave no
 // ellipsoid, and the exit status they make; `output` is empty.

@@ -142,19 +142,23 @@ bool OutputFile::open() {
     return ::fchmod(descriptor_, mode) == 0 || fail();
 }
 
-bool OutputFile::commit(std::string_view bytes) {
-    if (isStandardOutput()) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return fail();
-        return standardOutputWritten();
-    }
+bool OutputFile::commit(std::string_view bytes) { return (append(bytes) || fail()) && commit(); }
+
+bool OutputFile::append(std::string_view bytes) {
+    if (isStandardOutput()) return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t n = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
         if (n >= 0) {
             written += static_cast<std::size_t>(n);
         } else if (errno != EINTR) {
-            return fail();
+            return false;
         }
     }
+    return true;
+}
+
+bool OutputFile::commit() {
+    if (isStandardOutput()) return standardOutputWritten();
     if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) return fail();
     if (::close(std::exchange(descriptor_, -1)) != 0) return fail();
     committed_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;

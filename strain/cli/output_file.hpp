@@ -54,8 +54,19 @@ public:
     // cannot be written: why") and leaves the target as it was.
     [[nodiscard]] bool commit(std::string_view bytes);
 
+    // The same in pieces, for output written while it is made: append
+    // writes one piece (to the temporary file, or to standard output) and
+    // says nothing when it fails, errno telling why, so that the caller
+    // reports it with fail() once the run is done; commit() ends the output
+    // as commit(bytes) does, failures reported.
+    [[nodiscard]] bool append(std::string_view bytes);
+    [[nodiscard]] bool commit();
+
+    // Says on standard error that the output cannot be written, with
+    // errno's reason; false.
+    bool fail() const;
+
 private:
-    [[nodiscard]] bool fail() const;  // the message, with errno's reason
 
     std::string path_;
     std::string target_;     // the file replaced: path_ with its links followed

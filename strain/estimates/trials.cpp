@@ -40,6 +40,7 @@ struct TrialSpread {
         const Shape shape = shapeOf(trial[0].length, trial[1].length, trial[2].length);
         include(shapeRanges.rxy, shape.rxy);
         include(shapeRanges.ryz, shape.ryz);
+        include(shapeRanges.rxz, shape.rxz);
         include(shapeRanges.flinnK, shape.flinnK);
         include(shapeRanges.lode, shape.lode);
         include(shapeRanges.octahedralShearStrain, shape.octahedralShearStrain);

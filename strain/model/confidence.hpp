@@ -25,6 +25,7 @@ struct Interval {
 struct ShapeIntervals {
     std::optional<Interval> rxy;
     std::optional<Interval> ryz;
+    std::optional<Interval> rxz;
     std::optional<Interval> flinnK;
     std::optional<Interval> lode;
     std::optional<Interval> octahedralShearStrain;
@@ -49,6 +50,16 @@ inline constexpr std::array<ShapeValueName, 6> shapeValueNames{{
     {"jelinekP", "jelinek_p", "Jelinek P'", &ShapeIntervals::jelinekP},
 }};
 
+// The elliptical confidence region of an axis on the sphere, centred on the
+// fitted axis: its two semi-axes (degrees, the larger first) and the
+// direction of the larger, a unit vector (east, north, up) at right angles
+// to the axis, pointing down.
+struct ConfidenceRegion {
+    double major = 0.0;
+    double minor = 0.0;
+    std::array<double, 3> majorDirection{};
+};
+
 // The common view: for each of X, Y and Z the half-angle (degrees) of a
 // cone around the fitted axis, and an interval of each shape value. With a
 // level, the cones and intervals hold that fraction of the method's
@@ -57,6 +68,8 @@ struct ConfidenceView {
     std::array<double, 3> cones{};
     ShapeIntervals intervals;
     std::optional<double> level;  // in (0, 1)
+    // Where the method has them: the elliptical region of each axis.
+    std::optional<std::array<ConfidenceRegion, 3>> regions;
 };
 
 // How the reports and plots name what the method found. Each phrase is the

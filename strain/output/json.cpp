@@ -1,8 +1,13 @@
 #include "strain/output/json.hpp"
 
 #include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
+#include <variant>
 #include <cmath>
 #include <optional>
 
@@ -224,5 +229,319 @@ std::string jsonText(const json& document) {
 std::string jsonOutput(std::span<const DataSetResult> results, const ErrorMethod* /*method*/) {
     return jsonText(jsonDocument(results));
 }
+
+// The pieces of jsonText(jsonDocument(results)): the document's members up
+// to the opening of its dataSets array, each data set's object on a new
+// line at the depth of the array's elements, and the closing of both.
+std::string jsonBegin(const ErrorMethod* /*method*/) {
+    return "{\n  " + json("format").dump() + ": " + json(jsonFormatName).dump() + ",\n  " + json("dataSets").dump() +
+           ": [";
+}
+
+namespace {
+
+// The text of toJson written straight from the result, without building
+// the tree: the same layout as write (objects indented, arrays of plain
+// values on one line), member for member in toJson's order.
+class Emitter {
+public:
+    explicit Emitter(std::string& out) : out_(out) {}
+
+    // An object at `depth`; member(key) begins each member's value.
+    class Object {
+    public:
+        Object(Emitter& e, int depth) : e_(e), depth_(depth) { e_.out_ += '{'; }
+        ~Object() {
+            if (!first_) e_.newline(depth_);
+            e_.out_ += '}';
+        }
+        Object(const Object&) = delete;
+        Object& operator=(const Object&) = delete;
+
+        Emitter& member(std::string_view key) {
+            if (!first_) e_.out_ += ',';
+            first_ = false;
+            e_.newline(depth_ + 1);
+            e_.key(key);
+            e_.out_ += ": ";
+            return e_;
+        }
+        [[nodiscard]] int inner() const { return depth_ + 1; }
+
+    private:
+        Emitter& e_;
+        int depth_;
+        bool first_ = true;
+    };
+
+    void null() { out_ += "null"; }
+    void boolean(bool b) { out_ += b ? "true" : "false"; }
+    template <class Integer>
+    void integer(Integer i) {
+        out_ += fmt::format_int(i).c_str();
+    }
+    void number(double v) {
+        if (std::isfinite(v)) {
+            out_ += fmt::format("{}", v);
+        } else {
+            null();
+        }
+    }
+    void number(const std::optional<double>& v) {
+        if (v) {
+            number(*v);
+        } else {
+            null();
+        }
+    }
+    void text(const std::string& s) { out_ += json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
+    void optionalText(const std::string& s) {
+        if (s.empty()) {
+            null();
+        } else {
+            text(s);
+        }
+    }
+    template <class Values>
+    void numbers(const Values& values) {
+        out_ += '[';
+        bool first = true;
+        for (const double v : values) {
+            if (!first) out_ += ", ";
+            first = false;
+            number(v);
+        }
+        out_ += ']';
+    }
+    void interval(const std::optional<Interval>& i) {
+        if (i) {
+            numbers(std::array<double, 2>{i->low, i->high});
+        } else {
+            null();
+        }
+    }
+    void perAxis(const std::array<double, 3>& values, int depth) {
+        Object o(*this, depth);
+        for (std::size_t k = 0; k < 3; ++k) o.member(axisNames[k]).number(values[k]);
+    }
+    std::string& raw() { return out_; }
+    void newline(int level) {
+        out_ += '\n';
+        out_.append(static_cast<std::size_t>(2 * level), ' ');
+    }
+
+private:
+    void key(std::string_view k) {
+        const bool plain = std::all_of(k.begin(), k.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (plain) {
+            out_ += '"';
+            out_ += k;
+            out_ += '"';
+        } else {
+            out_ += json(std::string(k)).dump();
+        }
+    }
+
+    std::string& out_;
+};
+
+void emitExtra(Emitter& e, const ExtraValue& value) {
+    if (const auto* count = std::get_if<std::uint64_t>(&value)) {
+        e.integer(*count);
+    } else if (const auto* n = std::get_if<std::optional<double>>(&value)) {
+        e.number(*n);
+    } else {
+        e.numbers(std::get<std::vector<double>>(value));
+    }
+}
+
+void emitErrors(Emitter& e, const std::optional<ErrorEstimate>& errors, int depth) {
+    if (!errors) {
+        e.null();
+        return;
+    }
+    Emitter::Object o(e, depth);
+    o.member("method").text(errors->method);
+    for (const bool after : {false, true}) {
+        for (const ExtraField& f : errors->extras) {
+            if (f.afterView == after) emitExtra(o.member(f.name), f.value);
+        }
+        if (!after) {
+            o.member(errors->words.jsonCones).perAxis(errors->view.cones, o.inner());
+            Emitter::Object intervals(o.member(errors->words.jsonIntervals), o.inner());
+            for (const ShapeValueName& v : shapeValueNames) intervals.member(v.json).interval(errors->view.intervals.*v.interval);
+        }
+    }
+}
+
+void emitSection(Emitter& e, const Section& s, int line, const SectionMisfit* misfit, int depth) {
+    Emitter::Object o(e, depth);
+    o.member("line").integer(line);
+    o.member("dip").number(s.dip);
+    o.member("dipDirection").number(s.dipDirection);
+    o.member("ratio").number(s.eRatio);
+    o.member("ratioError").number(s.ratioError);
+    o.member("rake").number(s.rake);
+    o.member("rakeError").number(s.rakeError);
+    Emitter& m = o.member("misfit");
+    if (misfit == nullptr) {
+        m.null();
+        return;
+    }
+    Emitter::Object f(m, o.inner());
+    f.member("predictedRatio").number(misfit->predictedRatio);
+    f.member("predictedRake").number(misfit->predictedRake);
+    f.member("ratioResidual").number(misfit->ratioResidual);
+    f.member("rakeResidual").number(misfit->rakeResidual);
+    f.member("ratioNormalised").number(misfit->ratioNormalised);
+    f.member("rakeNormalised").number(misfit->rakeNormalised);
+    Emitter& flagged = f.member("flagged");
+    if (misfit->flagged) {
+        flagged.boolean(*misfit->flagged);
+    } else {
+        flagged.null();
+    }
+}
+
+void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
+    const InputDataSet& in = r.input;
+    const bool analysed = r.status == Status::analysed;
+    const bool fitted = r.status != Status::notAnalysed;
+    Emitter::Object o(e, depth);
+    o.member("file").text(in.file);
+    o.member("set").integer(in.set);
+    o.member("label").optionalText(in.label);
+    o.member("line").integer(in.line);
+    {
+        Emitter& sections = o.member("sections");
+        std::string& out = sections.raw();
+        out += '[';
+        for (std::size_t i = 0; i < in.sections.size(); ++i) {
+            if (i > 0) out += ',';
+            sections.newline(o.inner() + 1);
+            const int line = i < in.sectionLines.size() ? in.sectionLines[i] : 0;
+            emitSection(sections, in.sections[i], line, i < r.misfit.size() ? &r.misfit[i] : nullptr, o.inner() + 1);
+        }
+        if (!in.sections.empty()) sections.newline(o.inner());
+        out += ']';
+    }
+    o.member("status").text(statusName(r.status));
+    o.member("reason").optionalText(r.reason);
+    Emitter& axes = o.member("axes");
+    if (analysed) {
+        Emitter::Object a(axes, o.inner());
+        for (std::size_t k = 0; k < 3; ++k) {
+            const PrincipalAxis& p = r.axes[k];
+            Emitter::Object axis(a.member(axisNames[k]), a.inner());
+            axis.member("length").number(p.length);
+            axis.member("trend").number(p.line.trend);
+            axis.member("plunge").number(p.line.plunge);
+            axis.member("cosines").numbers(p.cosines);
+        }
+    } else {
+        axes.null();
+    }
+    Emitter& plane = o.member("principalPlane");
+    if (analysed) {
+        Emitter::Object p(plane, o.inner());
+        p.member("strike").number(r.principalPlane.strike);
+        p.member("dipDirection").number(r.principalPlane.dipDirection);
+        p.member("dip").number(r.principalPlane.dip);
+    } else {
+        plane.null();
+    }
+    Emitter& rake = o.member("rake");
+    if (analysed) {
+        rake.number(r.rake);
+    } else {
+        rake.null();
+    }
+    Emitter& shape = o.member("shape");
+    if (analysed) {
+        Emitter::Object s(shape, o.inner());
+        s.member("Rxy").number(r.shape.rxy);
+        s.member("Ryz").number(r.shape.ryz);
+        s.member("Rxz").number(r.shape.rxz);
+        s.member("flinnK").number(r.shape.flinnK);
+        s.member("lode").number(r.shape.lode);
+        s.member("octahedralShearStrain").number(r.shape.octahedralShearStrain);
+        s.member("jelinekP").number(r.shape.jelinekP);
+    } else {
+        shape.null();
+    }
+    Emitter& fit = o.member("fit");
+    if (fitted) {
+        const FitQuality& q = r.fit;
+        Emitter::Object f(fit, o.inner());
+        f.member("method").text(q.method == FitMethod::legacy ? "legacy" : "maximumLikelihood");
+        Emitter& iterations = f.member("iterations");
+        if (q.iterations) {
+            iterations.integer(*q.iterations);
+        } else {
+            iterations.null();
+        }
+        Emitter& defaults = f.member("defaultErrors");
+        if (q.errorsStated) {
+            defaults.null();
+        } else {
+            Emitter::Object d(defaults, f.inner());
+            d.member("ratio").number(q.defaults.ratioFraction);
+            d.member("rake").number(q.defaults.rakeDegrees);
+        }
+        f.member("chiSquare").number(q.chiSquare);
+        f.member("degreesOfFreedom").integer(q.degreesOfFreedom);
+        f.member("pValue").number(q.pValue);
+        f.member("rmsEquationResidual").number(q.rmsEquationResidual);
+    } else {
+        fit.null();
+    }
+    emitErrors(o.member("errors"), r.errors, o.inner());
+    Emitter& legacy = o.member("legacy");
+    if (fitted) {
+        Emitter::Object l(legacy, o.inner());
+        l.member("relativeLengths").numbers(r.legacy.relativeLengths);
+        {
+            Emitter& cosines = l.member("directionCosines");
+            std::string& out = cosines.raw();
+            out += '[';
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (k > 0) out += ',';
+                cosines.newline(l.inner() + 1);
+                cosines.numbers(r.legacy.directionCosines[k]);
+            }
+            cosines.newline(l.inner());
+            out += ']';
+        }
+        l.member("strike").number(r.legacy.strike);
+        l.member("dip").number(r.legacy.dip);
+        l.member("rake").number(r.legacy.rake);
+        l.member("errorPlus").numbers(r.legacy.errorPlus);
+        l.member("errorMinus").numbers(r.legacy.errorMinus);
+    } else {
+        legacy.null();
+    }
+    Emitter& tensor = o.member("tensor");
+    if (fitted) {
+        tensor.numbers(r.tensor);
+    } else {
+        tensor.null();
+    }
+}
+
+}  // namespace
+
+std::string jsonItem(const DataSetResult& result, const ErrorMethod* /*method*/) {
+    // About what a data set takes, so that the text grows in place.
+    std::string out;
+    out.reserve(3000 + 500 * result.input.sections.size());
+    out += "\n    ";
+    Emitter e(out);
+    emitDataSet(e, result, 2);
+    return out;
+}
+
+std::string jsonEnd(std::size_t count) { return count == 0 ? "]\n}\n" : "\n  ]\n}\n"; }
 
 }  // namespace strain

@@ -32,4 +32,11 @@ inline constexpr const char* jsonFormatName = "sectional-strain/1";
 // jsonText of jsonDocument.
 [[nodiscard]] std::string jsonOutput(std::span<const DataSetResult> results, const ErrorMethod* method);
 
+// jsonOutput in pieces (ReportFormat): the document up to its dataSets
+// array, one data set's element (a comma goes between two), the end of the
+// document after `count` data sets.
+[[nodiscard]] std::string jsonBegin(const ErrorMethod* method);
+[[nodiscard]] std::string jsonItem(const DataSetResult& result, const ErrorMethod* method);
+[[nodiscard]] std::string jsonEnd(std::size_t count);
+
 }  // namespace strain

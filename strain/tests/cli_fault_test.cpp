@@ -335,12 +335,16 @@ TEST(StrainOutputFile, TheFormatFollowsTheExtensionUnlessNamed) {
 
 // --- command lines that are wrong ----------------------------------------------
 
+// A usage error is one message and the pointer to --help, with status 2;
+// a file that cannot be read is one message, with status 1, whatever data
+// set was asked of it.
 TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
     struct Case {
         std::vector<std::string> arguments;
         std::string message;  // the first line of standard error
+        int status = 2;
     };
-    const std::string cut = "cut --ellipsoid 3:2:1 --attitude 120/40/25 --random-planes 5";
+    const std::string notThere = ": cannot be read: No such file or directory";
     const std::vector<Case> cases = {
         {{"frobnicate"}, "strain: 'frobnicate' is not a command of strain; the commands are fit, check, cut, plot"},
         {{"fti", example}, "strain: 'fti' is not a command of strain; did you mean 'fit'?"},
@@ -360,15 +364,40 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        // An unknown option is named even where a required one is missing
+        // after it.
+        {{"cut", "--ellipsoid", "3:2:1", "--atitude", "120/40/25", "--random-planes", "5"},
+         "strain: The following argument was not expected: --atitude; did you mean --attitude?"},
+        {{"cut", "--plane", "30/40"}, "strain: The following argument was not expected: --plane; did you mean --planes?"},
+        {{"plot", "flinn", "--lables", "none", example},
+         "strain: The following argument was not expected: --lables; did you mean --labels?"},
+        {{"plot", "nadai", "--dip", "300", example},
+         "strain: The following argument was not expected: --dip; did you mean --dpi?"},
+        {{"check", "--zzzzzz", example}, "strain: The following argument was not expected: --zzzzzz"},
+        {{"fit", "missing.sfd"}, "strain: missing.sfd" + notThere, 1},
+        {{"check", "missing.sfd"}, "strain: missing.sfd" + notThere, 1},
+        {{"fit", "--format", "json", "missing.csv", "-o", "out.json"}, "strain: missing.csv" + notThere, 1},
+        {{"plot", "stereonet", "missing.csv"}, "strain: missing.csv" + notThere, 1},
+        {{"plot", "stereonet", "missing.csv", "--set", "2"}, "strain: missing.csv" + notThere, 1},
+        {{"plot", "stereonet", "missing.csv", "--set", "B3 north"}, "strain: missing.csv" + notThere, 1},
+        {{"plot", "stereonet", "."}, "strain: .: cannot be read: Is a directory", 1},
     };
     for (const Case& c : cases) {
         const ScratchDir dir;
         RunOptions options;
         options.arguments = c.arguments;
         const RunResult run = runProgram(strainExe, dir, "", options);
-        EXPECT_EQ(run.exitStatus, 2) << c.message;
-        EXPECT_EQ(run.errorOutput.substr(0, run.errorOutput.find('\n')), c.message);
-        EXPECT_TRUE(run.console.empty()) << c.message;
+        EXPECT_EQ(run.exitStatus, c.status) << c.message;
+        const std::string first = run.errorOutput.substr(0, run.errorOutput.find('\n'));
+        EXPECT_EQ(first, c.message);
+        if (c.status == 2) {
+            // The message, then the one line that points to --help.
+            EXPECT_EQ(run.errorOutput.find("\nRun 'strain "), first.size()) << run.errorOutput;
+            EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 2) << run.errorOutput;
+            EXPECT_TRUE(run.console.empty()) << c.message;
+        } else {
+            EXPECT_EQ(run.errorOutput, c.message + "\n");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // committed schema by a real validator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ const std::string exampleCsv =
     "set,dip,dip_direction,ratio,ratio_error,rake,rake_error\n"
     "one,30,40,2.197918,0,110.478222,0\none,70,200,1.939488,0,41.484309,0\none,55,310,2.848029,0,173.37138,0\n"
     "one,80,120,2.040788,0,5.62952,0\none,15,255,2.06931,0,40.064769,0\n";
+
+// The same, separated by semicolons.
+const std::string semicolonCsv = [] {
+    std::string bytes = exampleCsv;
+    std::replace(bytes.begin(), bytes.end(), ',', ';');
+    return bytes;
+}();
 
 // A data set of two sections, then a sound one.
 const std::string shortSet = "  2\r\n  2\r\n" + example.substr(10, 148) + example.substr(5, 375);
@@ -156,6 +164,16 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
          1},
         {"a value without a decimal point, as the file means it", {"check", "--implied-decimals", "nopoint.sfd"},
          "nopoint.sfd: 1 data set, 5 sections, no problems\n", "", 0},
+        {"a file without line ends", {"check", "/dev/zero"}, "/dev/zero: 0 data sets, 0 sections, 1 problem\n",
+         "strain: /dev/zero:1: line longer than 65536 bytes: the rest of the file is not read\n", 1},
+        {"the separator given", {"check", "--input", "csv", "--delimiter", "semicolon", "-"},
+         "-: 1 data set, 5 sections, no problems\n", "", 0, semicolonCsv},
+        {"the wrong separator given", {"check", "--input", "csv", "--delimiter", "tab", "-"},
+         "-: 0 data sets, 0 sections, 1 problem\n",
+         "strain: -:2: the first row 'set;dip;dip_direction;ratio;ratio_error;...' is not a header: a header row "
+         "naming the columns dip, dip_direction, ratio, ratio_error, rake and rake_error (and optionally set) "
+         "expected\n",
+         1, semicolonCsv},
         {"standard input twice", {"check", "-", "-"}, "",
          "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain check --help' for more "
          "information.\n",
@@ -194,6 +212,8 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          1},
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
+        {"a file without line ends", {"fit", "/dev/zero"}, "",
+         "strain: /dev/zero:1: line longer than 65536 bytes: the rest of the file is not read\n", 1},
         {"an unknown column", {"fit", "--format", "csv", "unknown.csv"},
          expected({{"unknown.csv", unknownColumn}}, "csv").output,
          "strain: unknown.csv:2: warning: the column 'note' is not known and is ignored\n", 0},
@@ -260,6 +280,8 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"frobnicate"}, 2, "'frobnicate' is not a command of strain"},
         {{"--help"}, 0, "fit"},
         {{"fit", "--help"}, 0, "--errors"},
+        {{"fit", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
+        {{"check", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
         {{"check", "--help"}, 0, "--input"},
         {{"--version"}, 0, "strain 1.0.0\n"},
     };

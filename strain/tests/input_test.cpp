@@ -323,7 +323,9 @@ std::string showSections(const std::vector<Section>& sections) {
 
 // Every dialect a spreadsheet writes the same three sections in, read
 // without a problem (or with the one warning shown), as one data set; and
-// the dialects that cannot be read, with the one message each gets.
+// the dialects that cannot be read, with the one message each gets. Each
+// is read the same in pieces on a pool, down to blocks of one byte, where
+// the separator and the byte-order mark must be found across blocks.
 TEST(CsvReader, ReadsEverySpreadsheetDialect) {
     struct Dialect {
         const char* name;
@@ -340,6 +342,12 @@ TEST(CsvReader, ReadsEverySpreadsheetDialect) {
                              "70,200,1.9,0.1,41.5,5\r55,310,2.8,0.1,173.4,5\r"},
         {"a comment first, CR alone", "# field book 3\rdip,dip_direction,ratio,ratio_error,rake,rake_error\r"
                                       "30,40,2.2,0.1,110.5,5\r70,200,1.9,0.1,41.5,5\r55,310,2.8,0.1,173.4,5"},
+        {"comments, a mark and a quoted label holding the separator, semicolons and decimal commas",
+         "\xEF\xBB\xBF# field book 3\r\n# site 2; by the road\r\n"
+         "set;dip;dip_direction;ratio;ratio_error;rake;rake_error\r\n\"A;1\";30;40;2,2;0,1;110,5;5\r\n"
+         "\"A;1\";70;200;1,9;0,1;41,5;5\r\n\"A;1\";55;310;2,8;0,1;173,4;5\r\n"},
+        {"comments, tabs, CR alone", "#a\r#b\tc\rdip\tdip_direction\tratio\tratio_error\trake\trake_error\r"
+                                     "30\t40\t2.2\t0.1\t110.5\t5\r70\t200\t1.9\t0.1\t41.5\t5\r55\t310\t2.8\t0.1\t173.4\t5\r"},
         {"semicolons", "dip;dip_direction;ratio;ratio_error;rake;rake_error\r\n30;40;2.2;0.1;110.5;5\r\n"
                        "70;200;1.9;0.1;41.5;5\r\n55;310;2.8;0.1;173.4;5\r\n"},
         {"semicolons and decimal commas", "Dip;Dip_Direction;Ratio;Ratio_Error;Rake;Rake_Error\r\n30;40;2,2;0,1;110,5;5\r\n"
@@ -381,6 +389,7 @@ TEST(CsvReader, ReadsEverySpreadsheetDialect) {
         {"UTF-16, big-endian without a mark", std::string("\0d\0i\0p\0,", 8), Delimiter::automatic,
          {"strain: f.csv: the file is UTF-16 text, which is not read: save it as UTF-8"}, false},
     };
+    core::WorkPool pool(4);
     for (const Dialect& d : dialects) {
         SCOPED_TRACE(d.name);
         ReadOptions options;
@@ -391,6 +400,12 @@ TEST(CsvReader, ReadsEverySpreadsheetDialect) {
             ASSERT_EQ(r.dataSets.size(), 1U);
             EXPECT_TRUE(r.dataSets[0].readError.empty());
             EXPECT_EQ(showSections(r.dataSets[0].sections), showSections(soundSections));
+        }
+        const std::string serial = describe(r);
+        options.pool = &pool;
+        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+            options.blockBytes = block;
+            EXPECT_EQ(describe(readCsv("f.csv", d.bytes, options)), serial) << "blocks of " << block;
         }
     }
 }

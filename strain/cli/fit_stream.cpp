@@ -1,0 +1,153 @@
+#include "strain/cli/fit_stream.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "strain/cli/command.hpp"
+#include "strain/cli/fit_run.hpp"
+#include "strain/estimates/registry.hpp"
+#include "strain/model/analysis.hpp"
+
+namespace strain {
+
+namespace {
+
+// A data set read and not yet analysed, with the file it came from.
+struct Pending {
+    std::size_t file = 0;
+    InputDataSet dataSet;
+};
+
+// The messages of one file: its problems, then a line for each data set
+// that gave no ellipsoid.
+struct FileMessages {
+    std::vector<std::string> problems;
+    std::vector<std::string> dataSets;
+};
+
+}  // namespace
+
+StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& input, const FitSettings& settings,
+                      const ErrorMethod* method,
+                      const ReportFormat& format, core::WorkPool& pool, BackgroundWriter& writer,
+                      FitProgress& progress, std::size_t batch) {
+    batch = std::max<std::size_t>(batch, 1);
+    StreamedFit run;
+    std::vector<FileMessages> messages(files.size());
+    std::deque<Pending> pending;
+    std::size_t nextFile = 0;
+    std::size_t written = 0;  // data sets handed to the writer
+    bool begun = false;
+
+    // The data sets of files just read join the pending ones, the file's
+    // problems its messages.
+    const auto take = [&](std::vector<ReadResult>& reads) {
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            for (const Problem& p : allProblems(reads[i])) {
+                messages[nextFile + i].problems.push_back(problemMessage(p));
+                if (p.severity == Severity::error) run.exitStatus = exitBadInput;
+            }
+            progress.found.fetch_add(reads[i].dataSets.size(), std::memory_order_relaxed);
+            for (InputDataSet& set : reads[i].dataSets) pending.push_back({nextFile + i, std::move(set)});
+        }
+        nextFile += reads.size();
+    };
+    // The files to read next beside a batch of `fitting` data sets: one for
+    // each worker, up to the next that is read on the whole pool; none
+    // while more than a batch is pending.
+    ReadOptions serial = input;
+    serial.pool = nullptr;
+    const auto filesBeside = [&](std::size_t fitting) {
+        std::size_t count = 0;
+        if (pending.size() - fitting >= batch) return count;
+        while (count < pool.size() && nextFile + count < files.size() &&
+               !readOnThePool(files[nextFile + count], input)) {
+            ++count;
+        }
+        return count;
+    };
+    const auto readFile = [&](std::vector<ReadResult>& reads, std::size_t j) {
+        reads[j] = readInput(files[nextFile + j], serial);
+    };
+
+    for (;;) {
+        // Until a batch is pending or no file is left: the next files as
+        // readFiles reads them.
+        while (pending.size() < batch && nextFile < files.size()) {
+            const std::size_t count = std::max<std::size_t>(1, filesBeside(0));
+            std::vector<ReadResult> reads =
+                readFiles({files.begin() + static_cast<std::ptrdiff_t>(nextFile),
+                           files.begin() + static_cast<std::ptrdiff_t>(nextFile + count)},
+                          input, pool);
+            take(reads);
+        }
+        if (pending.empty() || writer.failed()) break;
+
+        const std::size_t n = std::min(batch, pending.size());
+        // The files after are read in the same loop as the batch is fitted
+        // (first, so that they overlap the fits), to be pending for the next.
+        std::vector<ReadResult> reads(filesBeside(n));
+        const std::size_t ahead = reads.size();
+        // The item of data set i of the batch, preceded by the format's
+        // separator, and the first of all by the beginning of the output.
+        std::vector<std::string> pieces(n);
+        std::vector<std::optional<std::string>> problems(n);
+        const auto formatItem = [&](std::size_t i, const DataSetResult& result) {
+            std::string& piece = pieces[i];
+            piece = written + i == 0 ? format.begin(method) : std::string(format.between);
+            piece += format.item(result, method);
+            problems[i] = dataSetMessage(result);
+        };
+        if (method == nullptr) {
+            pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
+                if (k < ahead) return readFile(reads, k);
+                const std::size_t i = k - ahead;
+                formatItem(i, analyseDataSet(pending[i].dataSet, settings));
+                progress.done.fetch_add(1, std::memory_order_relaxed);
+            });
+        } else {
+            // An estimate takes every worker: the fits side by side, then
+            // one estimate after another, then the items side by side.
+            std::vector<DataSetResult> results(n);
+            pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
+                if (k < ahead) return readFile(reads, k);
+                results[k - ahead] = analyseDataSet(pending[k - ahead].dataSet, settings);
+            });
+            for (DataSetResult& result : results) {
+                result = withErrors(std::move(result), *method, pool);
+                progress.done.fetch_add(1, std::memory_order_relaxed);
+            }
+            pool.forEach(n, [&](std::size_t i, std::size_t) { formatItem(i, results[i]); });
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (problems[i]) {
+                messages[pending[i].file].dataSets.push_back(std::move(*problems[i]));
+                run.exitStatus = exitBadInput;
+            }
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
+        take(reads);
+        begun = true;
+        written += n;
+        writer.write(std::move(pieces));
+    }
+
+    run.dataSets = written;
+    // Not one data set read: a failed run has nothing to write.
+    if (!writer.failed() && (begun || run.exitStatus == exitSuccess)) {
+        std::vector<std::string> last;
+        if (!begun) last.push_back(format.begin(method));
+        last.push_back(format.end(written));
+        writer.write(std::move(last));
+        run.wroteOutput = true;
+    }
+    for (FileMessages& file : messages) {
+        for (std::string& m : file.problems) run.messages.push_back(std::move(m));
+        for (std::string& m : file.dataSets) run.messages.push_back(std::move(m));
+    }
+    return run;
+}
+
+}  // namespace strain
