@@ -503,14 +503,24 @@ TEST(Stereonet, ARegionOfTwoSemiAxesIsDrawnAtTheRadiusOfItsEllipse) {
     // in the axis's colour after its symbol.
     DataSetResult result = twentySections();
     result.axes[0].line = lineAttitude(axis);
-    StereonetOptions options;
-    AxisRegions regions{{region, AxisRegion{10.0, 10.0, {}}, AxisRegion{5.0, 5.0, {}}}, "confidence-region", "95 % regions", 0.95};
-    options.regions = regions;
-    const pugi::xml_document doc = parse(stereonetSvg(result, options));
+    // The regions of the result's error estimate, in place of its cones.
+    result.errors->view.regions = std::array<ConfidenceRegion, 3>{
+        ConfidenceRegion{24.0, 7.0, major}, ConfidenceRegion{10.0, 10.0, {}}, ConfidenceRegion{5.0, 5.0, {}}};
+    const pugi::xml_document doc = parse(stereonetSvg(result));
     const Net net(doc);
     const pugi::xml_node x = doc.select_node("//g[@id='cones']/path[@data-axis='X']").node();
+    EXPECT_EQ(std::string(x.attribute("class").value()), "confidence-region cone-X");
     EXPECT_EQ(attribute(x, "data-major-half-angle"), 24.0);
     EXPECT_EQ(attribute(x, "data-minor-half-angle"), 7.0);
+    EXPECT_FALSE(x.attribute("data-half-angle"));
+    const LineAttitude majorLine = lineAttitude(major);
+    EXPECT_EQ(attribute(x, "data-major-trend"), majorLine.trend);
+    EXPECT_EQ(attribute(x, "data-major-plunge"), majorLine.plunge);
+    EXPECT_EQ(attribute(doc.select_node("//g[@id='cones']/path[@data-axis='Y']").node(), "data-half-angle"), 10.0);
+    // The legend names the regions, with a sample in the colours they are
+    // drawn in, and no cones.
+    EXPECT_TRUE(doc.select_node("//g[@class='legend-entry'][text='95 % confidence region']/*[@class='legend-sample']"));
+    EXPECT_FALSE(doc.select_node("//g[@id='legend']//text[contains(., 'cone')]"));
     for (const Point& p : numbersToPoints(x.attribute("d").value())) {
         Vector3 v = net.line(p);
         if (dot(v, axis) < 0.0) {
