@@ -71,9 +71,9 @@ DistinctTrials<Capacity>::DistinctTrials(const Sections<Capacity>& sections, con
     };
     forEachTrial(sections, [&](const Sections<Capacity>& trial, const Trial& t) {
         Move rake{static_cast<SectionIndex>(t.rakeSection),
-                  static_cast<std::int8_t>(optionOf(pieces_[at(t.rakeSection)].rake, trial[t.rakeSection].rakeAngleRad))};
+                  static_cast<OptionIndex>(optionOf(pieces_[at(t.rakeSection)].rake, trial[t.rakeSection].rakeAngleRad))};
         Move ratio{static_cast<SectionIndex>(t.ratioSection),
-                   static_cast<std::int8_t>(optionOf(pieces_[at(t.ratioSection)].ratio, trial[t.ratioSection].eRatio))};
+                   static_cast<OptionIndex>(optionOf(pieces_[at(t.ratioSection)].ratio, trial[t.ratioSection].eRatio))};
         if (rake.option == 0) rake.section = 0;
         if (ratio.option == 0) ratio.section = 0;
         TrialIndex& k = seen[id(rake) * moves + id(ratio)];

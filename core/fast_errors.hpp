@@ -88,9 +88,11 @@ private:
         int count = 1;
     };
     // A moved value: section and option; option 0 moves nothing.
+    using OptionIndex = IndexFor<std::tuple_size_v<decltype(Values::value)> - 1>;
+    static_assert(std::numeric_limits<OptionIndex>::max() >= std::tuple_size_v<decltype(Values::value)> - 1);
     struct Move {
         SectionIndex section = 0;
-        std::int8_t option = 0;
+        OptionIndex option = 0;
     };
     struct Distinct {
         Move rake;

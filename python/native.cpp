@@ -32,6 +32,7 @@
 #include "strain/model/input.hpp"
 #include "strain/model/results.hpp"
 #include "strain/model/synthesis.hpp"
+#include "strain/output/csv.hpp"
 #include "strain/output/formats.hpp"
 #include "strain/output/json.hpp"
 #include "strain/output/text.hpp"
@@ -158,17 +159,6 @@ py::tuple readText(const py::bytes& bytes, const std::string& name, const std::s
         strain::readData(name, std::string_view(bytes), readOptions(format, delimiter, impliedDecimals)));
 }
 
-// A CSV field: quoted when it holds a comma or a quote.
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 // The rows of a table, values in the order dip, dip direction, ratio, ratio
 // error, rake, rake error, as data sets: read by strain's CSV reader, so
 // that a table gets the same checks and messages as a CSV file. Each value
@@ -195,7 +185,7 @@ py::tuple readTable(const py::array_t<double, py::array::c_style | py::array::fo
             if (label.find_first_of("\r\n") != std::string::npos) {
                 throw std::invalid_argument(fmt::format("the set label of row {} holds a line end", r + 1));
             }
-            csv += csvField(label) + ',';
+            csv += strain::csvField(label) + ',';
         }
         for (py::ssize_t k = 0; k < valueCount; ++k) {
             if (k > 0) csv += ',';

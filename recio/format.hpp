@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace recio {
@@ -37,6 +38,14 @@ struct FormatItem {
 class Format {
 public:
     static constexpr std::size_t maxItems = 32;
+    // The largest repeat count, width or number of decimals, and the longest
+    // format text: what the index types of FormatItem hold.
+    static constexpr unsigned maxNumber = 255;
+    static constexpr std::size_t maxTextLength = 4096;
+    static_assert(maxNumber <= std::numeric_limits<decltype(FormatItem::width)>::max());
+    static_assert(maxNumber <= std::numeric_limits<decltype(FormatItem::decimals)>::max());
+    static_assert(maxTextLength <= std::numeric_limits<decltype(FormatItem::textBegin)>::max());
+    static_assert(maxTextLength <= std::numeric_limits<decltype(FormatItem::textLength)>::max());
     // Longest record a format may build; checked when the format is parsed.
     static constexpr std::size_t maxRecordLength = 256;
 
@@ -47,7 +56,7 @@ public:
     [[nodiscard]] constexpr const FormatItem& operator[](std::size_t i) const { return items_[i]; }
     [[nodiscard]] constexpr const FormatItem* begin() const { return items_.data(); }
     [[nodiscard]] constexpr const FormatItem* end() const { return items_.data() + count_; }
-    // The literal's text as written between its quotes (doubled apostrophes kept).
+    // The literal's characters between its quotes (doubled apostrophes kept).
     [[nodiscard]] constexpr std::string_view literalText(const FormatItem& item) const {
         return text_.substr(item.textBegin, item.textLength);
     }
@@ -76,7 +85,7 @@ private:
         while (p < text_.size() && (isDigit(text_[p]) || isBlank(text_[p]))) {
             if (isDigit(text_[p])) {
                 value = value * 10 + static_cast<unsigned>(text_[p] - '0');
-                if (value > 255) malformedFormatText("number too large");
+                if (value > maxNumber) malformedFormatText("number too large");
             }
             ++p;
         }
@@ -89,6 +98,7 @@ private:
     }
 
     constexpr void parse() {
+        if (text_.size() > maxTextLength) malformedFormatText("format text too long");
         std::size_t p = 0;
         skipBlanks(p);
         if (p >= text_.size() || text_[p] != '(') malformedFormatText("'(' expected");

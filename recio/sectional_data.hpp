@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/measured_section.hpp"
@@ -21,6 +22,7 @@ inline constexpr std::string_view dataFileName = "data_for.sfd";
 inline constexpr int dataFileUnit = 1;
 // The largest count the "(i3)" count record holds.
 inline constexpr int maxCount = 999;
+static_assert(maxCount <= std::numeric_limits<std::int16_t>::max(), "readCount's type holds every count");
 
 // The formats of the file's records. The reader's section format begins
 // with a blank; it reads exactly as the writer's, with which sectinput also

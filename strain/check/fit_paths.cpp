@@ -8,15 +8,14 @@
 
 #include "strain/estimates/registry.hpp"
 #include "strain/model/analysis.hpp"
-#include "strain/output/csv.hpp"
-#include "strain/output/json.hpp"
-#include "strain/output/text.hpp"
+#include "strain/output/formats.hpp"
 
 namespace strain::check {
 namespace {
 
-DataSetResult analysed(const InputDataSet& dataSet, FitPath path, const ErrorMethod* method, core::WorkPool& pool) {
-    DataSetResult result = analyseDataSet(dataSet, {FitMethod::legacy, {}}, path);
+DataSetResult analysed(const InputDataSet& dataSet, FitMethod fit, FitPath path, const ErrorMethod* method,
+                       core::WorkPool& pool) {
+    DataSetResult result = analyseDataSet(dataSet, {fit, {}}, path);
     return method != nullptr ? withErrors(std::move(result), *method, pool) : result;
 }
 
@@ -37,12 +36,23 @@ std::string firstDifference(std::string_view format, std::string_view banded, st
 }  // namespace
 
 std::string compareFitPaths(const InputDataSet& dataSet, const ErrorMethod* method, core::WorkPool& pool) {
-    const DataSetResult banded = analysed(dataSet, FitPath::banded, method, pool);
-    const DataSetResult stepByStep = analysed(dataSet, FitPath::stepByStep, method, pool);
-    std::string difference = firstDifference("JSON", jsonText(toJson(banded)), jsonText(toJson(stepByStep)));
-    if (difference.empty()) difference = firstDifference("text", textReport(banded), textReport(stepByStep));
-    if (difference.empty()) difference = firstDifference("CSV", csvRow(banded, method), csvRow(stepByStep, method));
-    return difference;
+    // Both fits start from sectfit's tensor; the maximum-likelihood one
+    // reports it too (tensor, legacy values, equation residuals).
+    for (const FitMethod fit : {FitMethod::legacy, FitMethod::maximumLikelihood}) {
+        const DataSetResult banded = analysed(dataSet, fit, FitPath::banded, method, pool);
+        const DataSetResult stepByStep = analysed(dataSet, fit, FitPath::stepByStep, method, pool);
+        const std::string_view name = fit == FitMethod::legacy ? "legacy" : "maximum likelihood";
+        // Each format's whole output of the one data set, as strain fit
+        // writes it.
+        std::string difference;
+        for (const ReportFormat& format : reportFormats()) {
+            difference = firstDifference(format.name, format.write({&banded, 1}, method),
+                                         format.write({&stepByStep, 1}, method));
+            if (!difference.empty()) break;
+        }
+        if (!difference.empty()) return fmt::format("{} fit, {}", name, difference);
+    }
+    return {};
 }
 
 }  // namespace strain::check

@@ -14,9 +14,9 @@ class WorkPool;
 
 namespace strain::check {
 
-// Analyses `dataSet` both ways (FitPath), adds the estimate of `method` to
-// each (nullptr: none) on `pool`, and compares the JSON object, the text
-// report and the CSV row of the two results. Empty when they agree, else
+// Analyses `dataSet` both ways (FitPath), with either fit method, adds the estimate of `method` to
+// each (nullptr: none) on `pool`, and compares strain fit's whole output
+// of the two results in every format. Empty when they agree, else the fit,
 // the format and the first line that differs.
 [[nodiscard]] std::string compareFitPaths(const InputDataSet& dataSet, const ErrorMethod* method,
                                           core::WorkPool& pool);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "strain/cli/output_file.hpp"
@@ -174,6 +175,13 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
 }
 
 }  // namespace
+
+void addCommand(CLI::App& parent, const char* name, const char* description, std::function<void(CLI::App*)> build) {
+    CLI::App* command = parent.add_subcommand(name, description);
+    // Called once, when the command is met and before its own words are
+    // parsed.
+    command->preparse_callback([command, build = std::move(build)](std::size_t) { build(command); });
+}
 
 int run(int argc, char** argv) {
     openClosedStandardDescriptors();

@@ -23,6 +23,11 @@ enum ExitStatus : int {
 // What a subcommand does once its options are parsed; returns the exit status.
 using CommandAction = std::function<int()>;
 
+// Adds the subcommand `name` to `parent`; `build` gives it its options and
+// callback once the command line names it, so that a run makes the options
+// of its own command only (and `strain --version` none at all).
+void addCommand(CLI::App& parent, const char* name, const char* description, std::function<void(CLI::App*)> build);
+
 void addFitCommand(CLI::App& app, CommandAction& action);    // strain fit
 void addCheckCommand(CLI::App& app, CommandAction& action);  // strain check
 void addCutCommand(CLI::App& app, CommandAction& action);    // strain cut

@@ -163,7 +163,7 @@ CutPlan readPlan(const CutOptions& o) {
     if (plan.planes.empty() == (plan.randomPlanes == 0)) {
         refuse("--planes", "give either --planes or --random-planes");
     }
-    // CSV holds any number of sections; the data file's count up to 999.
+    // CSV holds any number of sections; the data file's count up to maxCount.
     const std::size_t count = plan.planes.size() + static_cast<std::size_t>(plan.randomPlanes);
     if (!csvOutput(o) && count > static_cast<std::size_t>(recio::maxCount)) {
         refuse(plan.planes.empty() ? "--random-planes" : "--planes",
@@ -180,63 +180,64 @@ CutPlan readPlan(const CutOptions& o) {
 }  // namespace
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
-    auto* cut = app.add_subcommand("cut", "Cut synthetic sections from a known ellipsoid.");
-    cut->footer(
-        "Each plane's central section gives the axial ratio (long over short) and the rake of its long axis. "
-        "Plane attitudes are rounded to the six decimals of the data file before the section is cut. "
-        "Example: strain cut --ellipsoid 3:2:1 --attitude 120/40/65 --random-planes 8 --noise ratio=0.05,rake=5\n");
-    auto options = std::make_shared<CutOptions>();
-    cut->add_option("--ellipsoid", options->ellipsoid, "Axis lengths X:Y:Z, X >= Y >= Z > 0")
-        ->required()
-        ->type_name("X:Y:Z");
-    cut->add_option("--attitude", options->attitude,
-                    "Principal plane (holding X and Y) and X within it, as strain fit reports them: its dip "
-                    "direction (0-360) first, then its dip (0-90), then the rake of X (0-180); 120/40/65 dips 40 "
-                    "towards 120. Mind the order: --planes gives the dip first")
-        ->required()
-        ->type_name("DIPDIR/DIP/RAKE");
-    auto* planes = cut->add_option("--planes", options->planes,
-                                   "The planes, each by its dip (0-90) first, then its dip direction (0-360); "
-                                   "30/40 dips 30 towards 40. Mind the order: --attitude gives the dip direction "
-                                   "first")
-                       ->option_text("DIP/DIPDIR,...");
-    cut->add_option("--random-planes", options->randomPlanes, "So many planes per data set, poles uniform on the sphere")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                int n = 0;
-                return CLI::detail::lexical_cast(text, n) && n >= 1
-                           ? std::string()
-                           : std::string("the number of planes is a whole number of 1 or more");
-            },
-            ""))
-        ->option_text("N  (1 or more; at most 999 in the data file)")
-        ->excludes(planes);
-    cut->add_option("--noise", options->noise,
-                    "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
-                    "the error columns hold them. FRACTION 0 to 1, DEGREES 0 to 90")
-        ->type_name("ratio=FRACTION,rake=DEGREES");
-    cut->add_option("--sets", options->sets, "Number of data sets")
-        ->check(wholeNumberRange(1, 999))
-        ->option_text("K  (default 1)");
-    cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
-        ->check(seedValidator())
-        ->option_text("S  (default 1)");
-    cut->add_option("--format", options->format, "Output format: the sectional data file, or CSV")
-        ->check(CLI::IsMember({"sfd", "csv"}).description(""))
-        ->option_text("sfd|csv  (default sfd, csv for -o FILE.csv)");
-    cut->add_option("-o,--output", options->output, "Output file (default: standard output)")->type_name("FILE");
+    addCommand(app, "cut", "Cut synthetic sections from a known ellipsoid.", [&action](CLI::App* cut) {
+        cut->footer(
+            "Each plane's central section gives the axial ratio (long over short) and the rake of its long axis. "
+            "Plane attitudes are rounded to the six decimals of the data file before the section is cut. "
+            "Example: strain cut --ellipsoid 3:2:1 --attitude 120/40/65 --random-planes 8 --noise ratio=0.05,rake=5\n");
+        auto options = std::make_shared<CutOptions>();
+        cut->add_option("--ellipsoid", options->ellipsoid, "Axis lengths X:Y:Z, X >= Y >= Z > 0")
+            ->required()
+            ->type_name("X:Y:Z");
+        cut->add_option("--attitude", options->attitude,
+                        "Principal plane (holding X and Y) and X within it, as strain fit reports them: its dip "
+                        "direction (0-360) first, then its dip (0-90), then the rake of X (0-180); 120/40/65 dips 40 "
+                        "towards 120. Mind the order: --planes gives the dip first")
+            ->required()
+            ->type_name("DIPDIR/DIP/RAKE");
+        auto* planes = cut->add_option("--planes", options->planes,
+                                       "The planes, each by its dip (0-90) first, then its dip direction (0-360); "
+                                       "30/40 dips 30 towards 40. Mind the order: --attitude gives the dip direction "
+                                       "first")
+                           ->option_text("DIP/DIPDIR,...");
+        cut->add_option("--random-planes", options->randomPlanes, "So many planes per data set, poles uniform on the sphere")
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    int n = 0;
+                    return CLI::detail::lexical_cast(text, n) && n >= 1
+                               ? std::string()
+                               : std::string("the number of planes is a whole number of 1 or more");
+                },
+                ""))
+            ->option_text(fmt::format("N  (1 or more; at most {} in the data file)", recio::maxCount))
+            ->excludes(planes);
+        cut->add_option("--noise", options->noise,
+                        "Standard deviations of the noise: of each ratio as a fraction of it, of each rake in degrees; "
+                        "the error columns hold them. FRACTION 0 to 1, DEGREES 0 to 90")
+            ->type_name("ratio=FRACTION,rake=DEGREES");
+        cut->add_option("--sets", options->sets, "Number of data sets")
+            ->check(wholeNumberRange(1, recio::maxCount))
+            ->option_text("K  (default 1)");
+        cut->add_option("--seed", options->seed, "Seed of the random planes and the noise")
+            ->check(seedValidator())
+            ->option_text("S  (default 1)");
+        cut->add_option("--format", options->format, "Output format: the sectional data file, or CSV")
+            ->check(CLI::IsMember({"sfd", "csv"}).description(""))
+            ->option_text("sfd|csv  (default sfd, csv for -o FILE.csv)");
+        cut->add_option("-o,--output", options->output, "Output file (default: standard output)")->type_name("FILE");
 
-    cut->callback([options, &action] {
-        const CutPlan plan = readPlan(*options);
-        const bool csv = csvOutput(*options);
-        const std::string output = options->output;
-        action = [plan, csv, output] {
-            OutputFile file(output);
-            if (!file.open()) return exitWriteFailed;
-            const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
-            return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
-                                                                                                : exitWriteFailed;
-        };
+        cut->callback([options, &action] {
+            const CutPlan plan = readPlan(*options);
+            const bool csv = csvOutput(*options);
+            const std::string output = options->output;
+            action = [plan, csv, output] {
+                OutputFile file(output);
+                if (!file.open()) return exitWriteFailed;
+                const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
+                return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
+                                                                                                    : exitWriteFailed;
+            };
+        });
     });
 }
 

@@ -257,36 +257,38 @@ void addErrorOptions(CLI::App& command, ErrorChoice& errors) {
 }
 
 void addFitCommand(CLI::App& app, CommandAction& action) {
-    auto* fit = app.add_subcommand("fit", "Fit the strain ellipsoid of every data set of every file.");
-    auto options = std::make_shared<FitOptions>();
-    addFileOptions(*fit, options->files, options->input);
-    addFitOptions(*fit, options->settings);
-    addErrorOptions(*fit, options->errors);
-    std::map<std::string, const ReportFormat*> formats;
-    for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
-    addChoice(*fit, "--format", options->format, formats, "Output format");
-    fit->add_option("-o,--output", options->output,
-                    "Write the results to this file instead of standard output; without --format, a name ending "
-                    "in .json or .csv chooses that format")
-        ->option_text("FILE");
-    fit->callback([fit, &action, options] {
-        static constexpr std::array<FormatExtension, 3> extensions{
-            {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
-        if (fit->count("--format") == 0) {
-            if (const auto named = formatByExtension(options->output, extensions)) {
-                options->format = &reportFormat(*named);
+    addCommand(app, "fit", "Fit the strain ellipsoid of every data set of every file.", [&action](CLI::App* fit) {
+        auto options = std::make_shared<FitOptions>();
+        addFileOptions(*fit, options->files, options->input);
+        addFitOptions(*fit, options->settings);
+        addErrorOptions(*fit, options->errors);
+        std::map<std::string, const ReportFormat*> formats;
+        for (const ReportFormat& format : reportFormats()) formats.emplace(std::string(format.name), &format);
+        addChoice(*fit, "--format", options->format, formats, "Output format");
+        fit->add_option("-o,--output", options->output,
+                        "Write the results to this file instead of standard output; without --format, a name ending "
+                        "in .json or .csv chooses that format")
+            ->option_text("FILE");
+        fit->callback([fit, &action, options] {
+            static constexpr std::array<FormatExtension, 3> extensions{
+                {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
+            if (fit->count("--format") == 0) {
+                if (const auto named = formatByExtension(options->output, extensions)) {
+                    options->format = &reportFormat(*named);
+                }
             }
-        }
-        action = [options] { return runFit(*options); };
+            action = [options] { return runFit(*options); };
+        });
     });
 }
 
 void addCheckCommand(CLI::App& app, CommandAction& action) {
-    auto* check = app.add_subcommand("check", "Read and validate data files without analysing them.");
-    auto files = std::make_shared<std::vector<std::string>>();
-    auto read = std::make_shared<ReadOptions>();
-    addFileOptions(*check, *files, *read);
-    check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
+    addCommand(app, "check", "Read and validate data files without analysing them.", [&action](CLI::App* check) {
+        auto files = std::make_shared<std::vector<std::string>>();
+        auto read = std::make_shared<ReadOptions>();
+        addFileOptions(*check, *files, *read);
+        check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
+    });
 }
 
 }  // namespace strain

@@ -1,6 +1,7 @@
 #include "strain/cli/output_file.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,8 +31,8 @@ constexpr std::string_view temporarySuffix = ".XXXXXX";
 
 // The temporary file that a signal must remove. A signal handler can reach
 // nothing but static storage, so the one pending name of the process lives
-// here, written before the file exists and cleared after it is renamed or
-// removed; the handler only reads it.
+// here, written while the signals wait as the file is made and cleared
+// after it is renamed or removed; the handler only reads it.
 std::array<char, 4096> pendingName{};
 std::atomic<bool> pending{false};
 
@@ -119,14 +120,24 @@ bool OutputFile::open() {
         return fail();
     }
     watchSignals();
+    // The signals wait while the file is made and its name given to the
+    // handler, so that none comes between and leaves the file behind. (The
+    // run's threads start after this.)
+    sigset_t watched;
+    sigset_t before;
+    sigemptyset(&watched);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&watched, s);
+    ::pthread_sigmask(SIG_BLOCK, &watched, &before);
     descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor_ >= 0) {
+        std::copy(name.begin(), name.end(), pendingName.begin());
+        pendingName[name.size()] = '\0';
+        pending.store(true);
+    }
+    const int made = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = made;
     if (descriptor_ < 0) return fail();
-    // Known to the handler from here on. A signal in the few instructions
-    // before leaves the file, but the handler never removes a name that is
-    // not this run's own.
-    std::copy(name.begin(), name.end(), pendingName.begin());
-    pendingName[name.size()] = '\0';
-    pending.store(true);
     temporary_ = std::move(name);
     // mkstemp makes the file private: it gets the permission bits of the
     // file it replaces, or those of any new file.

@@ -183,55 +183,56 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
     return fileFailed || checked.exitStatus != exitSuccess ? exitBadInput : exitSuccess;
 }
 
-CLI::App* addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
-    auto* command = plot.add_subcommand(name, description);
-    auto options = std::make_shared<PlotOptions>();
-    addFileOptions(*command, options->files, options->input);
-    addFitOptions(*command, options->settings);
-    addErrorOptions(*command, options->errors);
-    command
-        ->add_option("-o,--output", options->output,
-                     "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
-        ->option_text("OUT");
-    command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch, 10 to 1200")
-        ->check(wholeNumberRange(10, 1200))
-        ->option_text("N  (default 300)");
-    if (diagram == Diagram::stereonet) {
-        command->get_option("FILE")
-            ->expected(1)
-            ->option_text("")
-            ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
-        command->add_option("--set", options->set, "The data set of the file to plot: its set value in CSV, or its "
-                                                  "number from 1")
-            ->option_text("K  (default 1)");
-        command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
-    } else {
-        command->add_option("--labels", options->labels,
-                            "Label each point with its data set: auto (where a label covers nothing; the legend counts "
-                            "those left out), all, or none")
-            ->check(CLI::IsMember({"auto", "all", "none"}))
-            ->option_text("auto|all|none  (default auto)");
-        command->add_option("--group", options->group, "A colour and marker for each file, or for each data set")
-            ->check(CLI::IsMember({"file", "set"}))
-            ->option_text("file|set  (default file)");
-    }
-    if (diagram == Diagram::flinn) {
-        command->add_flag("--log", options->logarithmic, "Logarithmic axes");
-    }
-    command->callback([&action, diagram, options] { action = [diagram, options] { return runPlot(diagram, *options); }; });
-    return command;
+void addDiagram(CLI::App& plot, CommandAction& action, Diagram diagram, const char* name, const char* description) {
+    addCommand(plot, name, description, [&action, diagram](CLI::App* command) {
+        auto options = std::make_shared<PlotOptions>();
+        addFileOptions(*command, options->files, options->input);
+        addFitOptions(*command, options->settings);
+        addErrorOptions(*command, options->errors);
+        command
+            ->add_option("-o,--output", options->output,
+                         "The plot: a name ending in .svg, .png or .pdf; without it, the SVG goes to standard output")
+            ->option_text("OUT");
+        command->add_option("--dpi", options->dotsPerInch, "Resolution of a PNG, in dots per inch, 10 to 1200")
+            ->check(wholeNumberRange(10, 1200))
+            ->option_text("N  (default 300)");
+        if (diagram == Diagram::stereonet) {
+            command->get_option("FILE")
+                ->expected(1)
+                ->option_text("")
+                ->description("The data file: the sectional data file, or CSV (a name ending in .csv); - is standard input");
+            command->add_option("--set", options->set, "The data set of the file to plot: its set value in CSV, or its "
+                                                      "number from 1")
+                ->option_text("K  (default 1)");
+            command->add_flag("--grid", options->grid, "Draw a 10 degree equal-area net under the data");
+        } else {
+            command->add_option("--labels", options->labels,
+                                "Label each point with its data set: auto (where a label covers nothing; the legend counts "
+                                "those left out), all, or none")
+                ->check(CLI::IsMember({"auto", "all", "none"}))
+                ->option_text("auto|all|none  (default auto)");
+            command->add_option("--group", options->group, "A colour and marker for each file, or for each data set")
+                ->check(CLI::IsMember({"file", "set"}))
+                ->option_text("file|set  (default file)");
+        }
+        if (diagram == Diagram::flinn) {
+            command->add_flag("--log", options->logarithmic, "Logarithmic axes");
+        }
+        command->callback([&action, diagram, options] { action = [diagram, options] { return runPlot(diagram, *options); }; });
+    });
 }
 
 }  // namespace
 
 void addPlotCommand(CLI::App& app, CommandAction& action) {
-    auto* plot = app.add_subcommand("plot", "Draw a stereonet, a Flinn or a Hsu-Nadai diagram as SVG, PNG or PDF.");
-    plot->require_subcommand(1);
-    addDiagram(*plot, action, Diagram::stereonet, "stereonet",
-               "The planes, poles and long axes of one data set with the fitted axes, on an equal-area net");
-    addDiagram(*plot, action, Diagram::flinn, "flinn", "Rxy against Ryz for every data set of every file");
-    addDiagram(*plot, action, Diagram::nadai, "nadai",
-               "The octahedral shear strain and the Lode parameter of every data set of every file");
+    addCommand(app, "plot", "Draw a stereonet, a Flinn or a Hsu-Nadai diagram as SVG, PNG or PDF.", [&action](CLI::App* plot) {
+        plot->require_subcommand(1);
+        addDiagram(*plot, action, Diagram::stereonet, "stereonet",
+                   "The planes, poles and long axes of one data set with the fitted axes, on an equal-area net");
+        addDiagram(*plot, action, Diagram::flinn, "flinn", "Rxy against Ryz for every data set of every file");
+        addDiagram(*plot, action, Diagram::nadai, "nadai",
+                   "The octahedral shear strain and the Lode parameter of every data set of every file");
+    });
 }
 
 }  // namespace strain

@@ -450,6 +450,17 @@ constexpr std::size_t startBytes = maxLineBytes;
 // the CR of a CR LF.
 bool runsTooLong(std::string_view bytes, std::size_t position) { return bytes.size() - position > maxLineBytes + 1; }
 
+// How a file begins, once its first startBytes + 2 bytes (or the whole of a
+// shorter file) are in: too soon to say, UTF-16 (which is not read), or
+// UTF-8 text, after a byte-order mark or straight away.
+enum class Opening { tooSoon, utf16, byteOrderMark, text };
+
+Opening openingOf(std::string_view bytes, bool atEnd) {
+    if (!atEnd && bytes.size() < startBytes + 2) return Opening::tooSoon;
+    if (looksUtf16(bytes)) return Opening::utf16;
+    return bytes.starts_with(utf8ByteOrderMark) ? Opening::byteOrderMark : Opening::text;
+}
+
 class SectionalReader : public Consumer {
 public:
     SectionalReader(std::string_view file, ReadResult& result, const ReadOptions& options, bool hintCsv)
@@ -459,12 +470,13 @@ public:
         std::size_t position = 0;
         if (stage_ == Stage::start) {
             // The first line, if it is not too long, is complete.
-            if (!atEnd && bytes.size() < startBytes + 2) return 0;
-            if (looksUtf16(bytes)) {
+            const Opening opening = openingOf(bytes, atEnd);
+            if (opening == Opening::tooSoon) return 0;
+            if (opening == Opening::utf16) {
                 builder_.stop(noSet, 0, std::string(utf16Message));
                 return stopReading;
             }
-            if (bytes.starts_with(utf8ByteOrderMark)) {
+            if (opening == Opening::byteOrderMark) {
                 position = utf8ByteOrderMark.size();
                 builder_.add(noSet, 1, warning("a UTF-8 byte-order mark, which sectfit cannot read: skipped"));
             }
@@ -956,12 +968,12 @@ public:
     std::size_t consume(std::string_view bytes, bool atEnd) override {
         std::size_t position = 0;
         if (stage_ == Stage::start) {
-            if (!atEnd && bytes.size() < startBytes + 2) return 0;
-            if (looksUtf16(bytes)) {
-                builder_.stop(noSet, 0, std::string(utf16Message));
-                return stopReading;
+            switch (openingOf(bytes, atEnd)) {
+                case Opening::tooSoon: return 0;
+                case Opening::utf16: builder_.stop(noSet, 0, std::string(utf16Message)); return stopReading;
+                case Opening::byteOrderMark: position = utf8ByteOrderMark.size(); break;
+                case Opening::text: break;
             }
-            if (bytes.starts_with(utf8ByteOrderMark)) position = utf8ByteOrderMark.size();
             stage_ = Stage::header;
         }
         rows_.clear();

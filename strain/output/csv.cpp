@@ -14,13 +14,6 @@
 
 namespace strain {
 
-namespace {
-
-// A cell of the fit's columns: empty, text, a whole number or a number
-// (empty where not finite).
-using Cell = std::variant<std::monostate, std::string, std::int64_t, double>;
-
-// A CSV field: quoted when it holds a comma, a quote or a line end.
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
@@ -31,6 +24,12 @@ std::string csvField(std::string_view text) {
     out += '"';
     return out;
 }
+
+namespace {
+
+// A cell of the fit's columns: empty, text, a whole number or a number
+// (empty where not finite).
+using Cell = std::variant<std::monostate, std::string, std::int64_t, double>;
 
 std::string csvNumber(double v) { return std::isfinite(v) ? fmt::format("{}", v) : std::string(); }
 

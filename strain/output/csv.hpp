@@ -5,11 +5,16 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "strain/estimates/error_method.hpp"
 #include "strain/model/results.hpp"
 
 namespace strain {
+
+// A CSV field: quoted, its quotes doubled, when it holds a comma, a quote or
+// a line end.
+[[nodiscard]] std::string csvField(std::string_view text);
 
 // The header row and one row per data set, each ending with a line end;
 // `method` is the run's error method (nullptr: none).

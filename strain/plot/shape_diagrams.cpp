@@ -349,6 +349,23 @@ void drawLegend(svg::Document& doc, const Legend& legend, double top) {
     }
 }
 
+// The data sets of a diagram as placed on it.
+struct PlacedData {
+    std::span<const DataSetResult> results;
+    const Layout& layout;
+    const Groups& groups;
+    const std::vector<Bar>& bars;
+};
+
+// What both diagrams draw over their axes, bottom to top: the error bars,
+// the points, the labels' leaders and the labels, and the legend.
+void drawData(svg::Document& doc, const PlacedData& data, const Legend& legend, double legendTop) {
+    drawBars(doc, data.bars);
+    drawPoints(doc, data.results, data.layout, data.groups);
+    drawLabels(doc, data.results, data.layout);
+    drawLegend(doc, legend, legendTop);
+}
+
 // --- Flinn -------------------------------------------------------------------
 
 constexpr double flinnLeft = 50.0;
@@ -589,10 +606,7 @@ std::string flinnSvg(std::span<const DataSetResult> results, const ShapePlotOpti
                 "k = 1");
     doc.close();
 
-    drawBars(doc, bars);
-    drawPoints(doc, results, layout, groups);
-    drawLabels(doc, results, layout);
-    drawLegend(doc, legend, legendTop);
+    drawData(doc, {results, layout, groups, bars}, legend, legendTop);
     return doc.finish();
 }
 
@@ -779,10 +793,7 @@ std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     doc.element("text", {{"id", "es-title"}, {"x", number(esTitleAt.x)}, {"y", number(esTitleAt.y)}}, esTitle);
     doc.close();
 
-    drawBars(doc, bars);
-    drawPoints(doc, results, layout, groups);
-    drawLabels(doc, results, layout);
-    drawLegend(doc, legend, legendTop);
+    drawData(doc, {results, layout, groups, bars}, legend, legendTop);
     return doc.finish();
 }
 

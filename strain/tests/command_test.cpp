@@ -10,13 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "strain/cli/fit_run.hpp"
-#include "core/work_pool.hpp"
-#include "strain/estimates/registry.hpp"
-#include "strain/estimates/trials.hpp"
-#include "strain/model/analysis.hpp"
-#include "strain/output/csv.hpp"
 #include "strain/tests/example_file.hpp"
+#include "strain/tests/reference_compare.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace strain {
@@ -109,28 +104,11 @@ protected:
         return testsupport::runProgram(STRAIN_EXE, dir, input, options);
     }
 
-    // What strain fit writes for these files (name, bytes), made in-process
-    // from the same readers, analysis and report.
-    struct InputFile {
-        std::string name;
-        std::string bytes;
-        bool csv = name.ends_with(".csv");
-    };
-    static FitReport expected(const std::vector<InputFile>& files, std::string_view format, bool trials = false,
-                              const FitSettings& settings = {}) {
-        core::WorkPool pool(1);
-        const TrialsMethod method;
-        std::vector<FileResults> results;
-        for (const InputFile& file : files) {
-            FileResults f;
-            f.read = file.csv ? readCsv(file.name, file.bytes) : readSectionalData(file.name, file.bytes);
-            for (const InputDataSet& set : f.read.dataSets) {
-                DataSetResult r = analyseDataSet(set, settings);
-                f.results.push_back(trials ? withErrors(std::move(r), method, pool) : std::move(r));
-            }
-            results.push_back(std::move(f));
-        }
-        return fitReport(results, reportFormat(format), nullptr);
+    // Standard output of a run that must succeed.
+    std::string output(std::vector<std::string> arguments, std::string_view input = "") {
+        const testsupport::RunResult r = run(std::move(arguments), input);
+        EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+        return r.console;
     }
 
     void expectRun(const Case& c) {
@@ -139,12 +117,6 @@ protected:
         EXPECT_EQ(r.console, c.output) << showBytes(r.console);
         EXPECT_EQ(r.errorOutput, c.errorOutput) << showBytes(r.errorOutput);
         EXPECT_EQ(r.exitStatus, c.exitStatus);
-    }
-
-    static std::string lines(const std::vector<std::string>& messages) {
-        std::string out;
-        for (const std::string& m : messages) out += m + "\n";
-        return out;
     }
 };
 
@@ -196,53 +168,92 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 }
 
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
-    const FitReport shortReport = expected({{"short.sfd", shortSet}}, "csv");
-    const FitReport warnedReport = expected({{"warnings.sfd", warnings}}, "text");
-    const FitReport hyper = expected({{"hyperboloid.csv", hyperboloid}}, "text", false, {FitMethod::legacy, {}});
-    const FitReport runaway = expected({{"hyperboloid.csv", hyperboloid}}, "text");
+    // The sound data sets are the example's first, whose reports by sectfit's
+    // fit the Python reference gives (strain/tests/expected/); the refused
+    // one is a row of its own, with nothing but its status and the method.
+    const std::string refusedRow = "short.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,,,legacy,\n";
+    const std::string shortCsv =
+        fixtures::referenceCsvHeader() + refusedRow + fixtures::referenceCsvRow("short.sfd", "2", 1);
+    const std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    const std::string runaway =
+        "strain: hyperboloid.csv:2: data set 1 did not converge: a principal stretch grows without bound: the "
+        "sections do not determine the ellipsoid (48 iterations)\n";
     const Case cases[] = {
-        {"a data set of two sections", {"fit", "--format", "csv", "short.sfd"}, shortReport.output,
+        {"a data set of two sections", {"fit", "--method", "legacy", "--format", "csv", "short.sfd"}, shortCsv,
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
          "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
-        {"warnings only", {"fit", "warnings.sfd"}, warnedReport.output, warned, 0},
-        {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"}, hyper.output,
+        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, fixtures::referenceText("warnings.sfd", 1),
+         warned, 0},
+        {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"},
+         "hyperboloid.csv: data set 1 (line 2): 4 sections, not an ellipsoid: the fitted quadric is not positive "
+         "definite\n\n",
          "strain: hyperboloid.csv:2: data set 1 is not an ellipsoid: the fitted quadric is not positive definite\n", 1},
-        {"a maximum-likelihood fit that runs away", {"fit", "hyperboloid.csv"}, runaway.output, lines(runaway.messages),
-         1},
+        {"a maximum-likelihood fit that runs away", {"fit", "hyperboloid.csv"},
+         "hyperboloid.csv: data set 1 (line 2): 4 sections, not converged: a principal stretch grows without bound: "
+         "the sections do not determine the ellipsoid (48 iterations)\n\n",
+         runaway, 1},
         {"a missing file", {"fit", "--format", "csv", "missing.sfd"}, "",
          "strain: missing.sfd: cannot be read: No such file or directory\n", 1},
         {"a file without line ends", {"fit", "/dev/zero"}, "",
          "strain: /dev/zero:1: line longer than 65536 bytes: the rest of the file is not read\n", 1},
-        {"an unknown column", {"fit", "--format", "csv", "unknown.csv"},
-         expected({{"unknown.csv", unknownColumn}}, "csv").output,
+        {"an unknown column", {"fit", "--method", "legacy", "--format", "csv", "unknown.csv"}, unknownCsv,
          "strain: unknown.csv:2: warning: the column 'note' is not known and is ignored\n", 0},
         {"standard input twice", {"fit", "-", "-"}, "",
          "strain: FILE: - (standard input) is given twice: it can be read once\nRun 'strain fit --help' for more "
          "information.\n",
          2},
     };
-    for (const Case& c : cases) expectRun(c);
-    // The refused data set is a row of its own, with nothing but its status.
-    EXPECT_NE(shortReport.output.find("\nshort.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,,,maximumLikelihood,\n"),
-              std::string::npos)
-        << shortReport.output;
+    for (const Case& c : cases) {
+        if (c.arguments.size() > 4 && c.arguments[4] == "csv") {
+            // Numbers to the reference's precision.
+            SCOPED_TRACE(c.name);
+            const testsupport::RunResult r = run(c.arguments, c.input);
+            fixtures::expectSameCsv(r.console, c.output);
+            EXPECT_EQ(r.errorOutput, c.errorOutput);
+            EXPECT_EQ(r.exitStatus, c.exitStatus);
+        } else {
+            expectRun(c);
+        }
+    }
 }
 
 TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
-    const std::vector<InputFile> files = {
-        {"example.csv", exampleCsv}, {"-", example}, {"short.sfd", shortSet}, {"example.sfd", example}};
-    const FitReport wanted = expected(files, "csv", true);
-    const testsupport::RunResult r =
-        run({"fit", "--errors", "trials", "--format", "csv", "example.csv", "-", "short.sfd", "example.sfd"}, example);
-    EXPECT_EQ(r.console, wanted.output);
-    EXPECT_EQ(r.errorOutput, lines(wanted.messages));
+    // The run of many files is the runs of each, one after the other, under
+    // one header, with their messages in the same order.
+    const std::vector<std::string> options = {"fit", "--errors", "trials", "--format", "csv"};
+    std::string rows;
+    std::string messages;
+    std::string header;
+    for (const char* file : {"example.csv", "-", "short.sfd", "example.sfd"}) {
+        std::vector<std::string> one = options;
+        one.push_back(file);
+        const testsupport::RunResult r = run(one, std::string_view(file) == "-" ? example : "");
+        header = r.console.substr(0, r.console.find('\n') + 1);
+        rows += r.console.substr(header.size());
+        messages += r.errorOutput;
+    }
+    EXPECT_EQ(header, fixtures::referenceCsvHeader());
+    std::vector<std::string> all = options;
+    all.insert(all.end(), {"example.csv", "-", "short.sfd", "example.sfd"});
+    const testsupport::RunResult r = run(all, example);
+    EXPECT_EQ(r.console, header + rows);
+    EXPECT_EQ(r.errorOutput, messages);
     EXPECT_EQ(r.exitStatus, 1);
+    // Standard input read as the file it holds.
+    std::string fromInput;
+    std::string fromFile;
+    for (const std::string& row : fixtures::split(rows, '\n')) {
+        if (row.starts_with("-,")) fromInput += row.substr(1) + "\n";
+        if (row.starts_with("example.sfd,")) fromFile += row.substr(11) + "\n";
+    }
+    EXPECT_NE(fromFile, "");
+    EXPECT_EQ(fromInput, fromFile);
 
-    // CSV on standard input, as asked.
-    const testsupport::RunResult csv = run({"fit", "--format", "json", "--input", "csv", "-"}, exampleCsv);
-    EXPECT_EQ(csv.console, expected({{"-", exampleCsv, true}}, "json").output);
-    EXPECT_EQ(csv.exitStatus, 0) << csv.errorOutput;
+    // CSV on standard input, as asked: the report of the same file by name.
+    std::string named = output({"fit", "--format", "json", "--input", "csv", "example.csv"});
+    named.replace(named.find("\"file\": \"example.csv\""), 21, "\"file\": \"-\"");
+    EXPECT_EQ(output({"fit", "--format", "json", "--input", "csv", "-"}, exampleCsv), named);
 }
 
 TEST_F(StrainRun, FitWritesOnlyTheFileItIsAskedFor) {
@@ -250,7 +261,7 @@ TEST_F(StrainRun, FitWritesOnlyTheFileItIsAskedFor) {
     EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
     EXPECT_EQ(r.console, "");
     EXPECT_EQ(r.errorOutput, "");
-    EXPECT_EQ(dir.readFile("out.json"), expected({{"example.sfd", example}}, "json").output);
+    EXPECT_EQ(dir.readFile("out.json"), output({"fit", "--format", "json", "example.sfd"}));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"example.csv", "example.sfd", "hyperboloid.csv", "nopoint.sfd",
                                                         "out.json", "short.sfd", "unknown.csv", "warnings.sfd"}));
 

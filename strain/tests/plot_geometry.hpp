@@ -17,12 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "strain/plot/svg.hpp"
+
 namespace strain::plotgeometry {
 
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
+using svg::Point;
 
 // A convex polygon (a box, a turned box, a segment as two corners).
 using Shape = std::vector<Point>;

@@ -43,37 +43,22 @@ pugi::xml_document parse(const std::string& text) {
     return doc;
 }
 
-double attribute(const pugi::xml_node& node, const char* name) {
-    const pugi::xml_attribute a = node.attribute(name);
-    EXPECT_TRUE(a) << node.name() << " has no " << name;
-    return std::stod(a.value());
-}
-
-std::vector<Point> numbersToPoints(const std::string& text) {
-    std::string spaced = text;
-    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == ',' || std::isalpha(static_cast<unsigned char>(c)); }, ' ');
-    std::istringstream in(spaced);
-    std::vector<Point> points;
-    Point p;
-    while (in >> p.x >> p.y) {
-        points.push_back(p);
-    }
-    return points;
-}
+using plotgeometry::numberOf;
+using plotgeometry::pointsIn;
 
 // The centre of a marker: a circle's centre, a square's middle, a
 // polygon's mean corner (a triangle's centroid), a cross's middle.
 Point centreOf(const pugi::xml_node& node) {
     const std::string name = node.name();
     if (name == "circle") {
-        return {attribute(node, "cx"), attribute(node, "cy")};
+        return {numberOf(node, "cx"), numberOf(node, "cy")};
     }
     if (name == "rect") {
-        return {attribute(node, "x") + attribute(node, "width") / 2.0, attribute(node, "y") + attribute(node, "height") / 2.0};
+        return {numberOf(node, "x") + numberOf(node, "width") / 2.0, numberOf(node, "y") + numberOf(node, "height") / 2.0};
     }
     // A polygon's corners, a cross's ends.
     EXPECT_TRUE(name == "polygon" || name == "path") << name;
-    const std::vector<Point> corners = numbersToPoints(node.attribute(name == "path" ? "d" : "points").value());
+    const std::vector<Point> corners = pointsIn(node.attribute(name == "path" ? "d" : "points").value());
     Point sum;
     for (const Point& c : corners) {
         sum.x += c.x / static_cast<double>(corners.size());
@@ -114,9 +99,9 @@ struct Net {
     explicit Net(const pugi::xml_document& doc) {
         const pugi::xml_node primitive = doc.select_node("//circle[@id='primitive']").node();
         EXPECT_TRUE(primitive);
-        cx = attribute(primitive, "cx");
-        cy = attribute(primitive, "cy");
-        r = attribute(primitive, "r");
+        cx = numberOf(primitive, "cx");
+        cy = numberOf(primitive, "cy");
+        r = numberOf(primitive, "r");
     }
     [[nodiscard]] Point project(double trend, double plunge) const {
         const double s = std::sqrt(2.0) * std::sin((90.0 - plunge) / 2.0 * degree);
@@ -154,7 +139,7 @@ TEST(Stereonet, EveryDatumLiesWhereTheProjectionOfItsOwnValuesPutsIt) {
             std::size_t markers = 0;
             for (const char* group : {"poles", "long-axes", "principal-axes"}) {
                 for (const pugi::xml_node& node : doc.select_node(fmt::format("//g[@id='{}']", group).c_str()).node().children()) {
-                    const Point expected = net.project(attribute(node, "data-trend"), attribute(node, "data-plunge"));
+                    const Point expected = net.project(numberOf(node, "data-trend"), numberOf(node, "data-plunge"));
                     EXPECT_LT(distance(centreOf(node), expected), tenthOfAUnit) << group << " " << node.attribute("class").value();
                     ++markers;
                 }
@@ -183,25 +168,25 @@ TEST(Stereonet, TheValuesOfTheDataAreThoseOfTheResult) {
     for (std::size_t i = 0; i < poles.size(); ++i) {
         const Section& s = result.input.sections[i];
         for (const auto& node : {poles[i], longAxes[i], planes[i]}) {
-            EXPECT_EQ(attribute(node, "data-dip"), s.dip);
-            EXPECT_EQ(attribute(node, "data-dip-direction"), s.dipDirection);
-            EXPECT_EQ(attribute(node, "data-section"), static_cast<double>(i + 1));
+            EXPECT_EQ(numberOf(node, "data-dip"), s.dip);
+            EXPECT_EQ(numberOf(node, "data-dip-direction"), s.dipDirection);
+            EXPECT_EQ(numberOf(node, "data-section"), static_cast<double>(i + 1));
         }
         const LineAttitude pole = lineAttitude(planeFrame(s.dip, s.dipDirection).normal);
-        EXPECT_EQ(attribute(poles[i], "data-trend"), pole.trend);
-        EXPECT_EQ(attribute(poles[i], "data-plunge"), pole.plunge);
-        EXPECT_EQ(attribute(longAxes[i], "data-rake"), s.rake);
+        EXPECT_EQ(numberOf(poles[i], "data-trend"), pole.trend);
+        EXPECT_EQ(numberOf(poles[i], "data-plunge"), pole.plunge);
+        EXPECT_EQ(numberOf(longAxes[i], "data-rake"), s.rake);
     }
     const auto axes = nodes("principal-axes");
     ASSERT_EQ(axes.size(), 3U);
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(std::string(axes[k].attribute("data-axis").value()), std::string(1, "XYZ"[k]));
-        EXPECT_EQ(attribute(axes[k], "data-trend"), result.axes[k].line.trend);
-        EXPECT_EQ(attribute(axes[k], "data-plunge"), result.axes[k].line.plunge);
+        EXPECT_EQ(numberOf(axes[k], "data-trend"), result.axes[k].line.trend);
+        EXPECT_EQ(numberOf(axes[k], "data-plunge"), result.axes[k].line.plunge);
     }
     const pugi::xml_node plane = doc.select_node("//path[@class='principal-plane']").node();
-    EXPECT_EQ(attribute(plane, "data-dip"), result.principalPlane.dip);
-    EXPECT_EQ(attribute(plane, "data-dip-direction"), result.principalPlane.dipDirection);
+    EXPECT_EQ(numberOf(plane, "data-dip"), result.principalPlane.dip);
+    EXPECT_EQ(numberOf(plane, "data-dip-direction"), result.principalPlane.dipDirection);
 }
 
 TEST(Stereonet, AGreatCirclePassesThroughItsStrikeEndsAndItsDipLine) {
@@ -211,9 +196,9 @@ TEST(Stereonet, AGreatCirclePassesThroughItsStrikeEndsAndItsDipLine) {
         std::size_t circles = 0;
         for (const pugi::xpath_node& found : doc.select_nodes("//path[@class='section-plane' or @class='principal-plane']")) {
             const pugi::xml_node node = found.node();
-            const double dip = attribute(node, "data-dip");
-            const double dipDirection = attribute(node, "data-dip-direction");
-            const std::vector<Point> line = numbersToPoints(node.attribute("d").value());
+            const double dip = numberOf(node, "data-dip");
+            const double dipDirection = numberOf(node, "data-dip-direction");
+            const std::vector<Point> line = pointsIn(node.attribute("d").value());
             for (const Point& p : {net.project(dipDirection - 90.0, 0.0), net.project(dipDirection + 90.0, 0.0),
                                    net.project(dipDirection, dip)}) {
                 EXPECT_LT(distanceToPolyline(p, line), tenthOfAUnit) << "dip " << dip << " dip direction " << dipDirection;
@@ -232,9 +217,9 @@ TEST(Stereonet, AConesPointsLieAtItsHalfAngleFromItsAxis) {
         ASSERT_EQ(cones.size(), 3U);
         for (const pugi::xpath_node& found : cones) {
             const pugi::xml_node node = found.node();
-            const Vector3 axis = lineVector(attribute(node, "data-trend"), attribute(node, "data-plunge"));
-            const double halfAngle = attribute(node, "data-half-angle");
-            const std::vector<Point> points = numbersToPoints(node.attribute("d").value());
+            const Vector3 axis = lineVector(numberOf(node, "data-trend"), numberOf(node, "data-plunge"));
+            const double halfAngle = numberOf(node, "data-half-angle");
+            const std::vector<Point> points = pointsIn(node.attribute("d").value());
             ASSERT_GT(points.size(), 90U);
             for (const Point& p : points) {
                 EXPECT_NEAR(angleBetweenLines(net.line(p), axis), halfAngle, 0.01) << node.attribute("data-axis").value();
@@ -307,10 +292,10 @@ TEST(Stereonet, AHorizontalLineIsDrawnAtItsOwnTrend) {
     for (const char* group : {"poles", "long-axes", "predicted-long-axes"}) {
       for (const pugi::xml_node& node : doc.select_node(fmt::format("//g[@id='{}']", group).c_str()).node().children()) {
         const std::string cls = node.attribute("class").value();
-        if (std::fabs(attribute(node, "data-plunge")) > 1e-6) {
+        if (std::fabs(numberOf(node, "data-plunge")) > 1e-6) {
             continue;
         }
-        const double trend = attribute(node, "data-trend");
+        const double trend = numberOf(node, "data-trend");
         EXPECT_LT(distance(centreOf(node), net.project(trend, 0.0)), tenthOfAUnit) << cls << " trend " << trend;
         ++horizontal;
       }
@@ -336,7 +321,7 @@ TEST(Stereonet, EachLongAxisIsNumberedLikeItsPoleAndHasItsPredictedLongAxis) {
     for (std::size_t i = 0; i < n; ++i) {
         const Section& s = result.input.sections[i];
         const pugi::xml_node node = predicted[i].node();
-        EXPECT_EQ(attribute(node, "data-rake"), result.misfit[i].predictedRake);
+        EXPECT_EQ(numberOf(node, "data-rake"), result.misfit[i].predictedRake);
         // On its section's plane, at the rake the fit predicts.
         const Vector3 line = net.line(centreOf(node));
         EXPECT_LT(angleBetweenLines(line, lineAtRake(s.dip, s.dipDirection, result.misfit[i].predictedRake)), 0.05) << i;
@@ -510,18 +495,18 @@ TEST(Stereonet, ARegionOfTwoSemiAxesIsDrawnAtTheRadiusOfItsEllipse) {
     const Net net(doc);
     const pugi::xml_node x = doc.select_node("//g[@id='cones']/path[@data-axis='X']").node();
     EXPECT_EQ(std::string(x.attribute("class").value()), "confidence-region cone-X");
-    EXPECT_EQ(attribute(x, "data-major-half-angle"), 24.0);
-    EXPECT_EQ(attribute(x, "data-minor-half-angle"), 7.0);
+    EXPECT_EQ(numberOf(x, "data-major-half-angle"), 24.0);
+    EXPECT_EQ(numberOf(x, "data-minor-half-angle"), 7.0);
     EXPECT_FALSE(x.attribute("data-half-angle"));
     const LineAttitude majorLine = lineAttitude(major);
-    EXPECT_EQ(attribute(x, "data-major-trend"), majorLine.trend);
-    EXPECT_EQ(attribute(x, "data-major-plunge"), majorLine.plunge);
-    EXPECT_EQ(attribute(doc.select_node("//g[@id='cones']/path[@data-axis='Y']").node(), "data-half-angle"), 10.0);
+    EXPECT_EQ(numberOf(x, "data-major-trend"), majorLine.trend);
+    EXPECT_EQ(numberOf(x, "data-major-plunge"), majorLine.plunge);
+    EXPECT_EQ(numberOf(doc.select_node("//g[@id='cones']/path[@data-axis='Y']").node(), "data-half-angle"), 10.0);
     // The legend names the regions, with a sample in the colours they are
     // drawn in, and no cones.
     EXPECT_TRUE(doc.select_node("//g[@class='legend-entry'][text='95 % confidence region']/*[@class='legend-sample']"));
     EXPECT_FALSE(doc.select_node("//g[@id='legend']//text[contains(., 'cone')]"));
-    for (const Point& p : numbersToPoints(x.attribute("d").value())) {
+    for (const Point& p : pointsIn(x.attribute("d").value())) {
         Vector3 v = net.line(p);
         if (dot(v, axis) < 0.0) {
             v = {-v[0], -v[1], -v[2]};  // the piece that came back on the opposite rim
@@ -554,7 +539,7 @@ double alongTicks(const pugi::xml_document& doc, const char* axis, const char* v
                   double value, bool logarithmic) {
     std::vector<std::pair<double, double>> ticks;
     for (const pugi::xpath_node& n : doc.select_nodes(fmt::format("//g[@id='{}']/line", axis).c_str())) {
-        ticks.emplace_back(attribute(n.node(), valueAttribute), attribute(n.node(), coordinate));
+        ticks.emplace_back(numberOf(n.node(), valueAttribute), numberOf(n.node(), coordinate));
     }
     EXPECT_GE(ticks.size(), 3U);
     const auto f = [&](double v) { return logarithmic ? std::log(v) : v; };
@@ -571,19 +556,19 @@ TEST(ShapeDiagrams, FlinnPointsLieAtTheirRatiosOnTheAxes) {
         ASSERT_EQ(points.size(), results.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             const pugi::xml_node node = points[i].node();
-            EXPECT_EQ(attribute(node, "data-rxy"), results[i].shape.rxy);
-            EXPECT_EQ(attribute(node, "data-ryz"), results[i].shape.ryz);
+            EXPECT_EQ(numberOf(node, "data-rxy"), results[i].shape.rxy);
+            EXPECT_EQ(numberOf(node, "data-ryz"), results[i].shape.ryz);
             EXPECT_EQ(std::string(node.attribute("data-file").value()), results[i].input.file);
-            EXPECT_EQ(attribute(node, "data-set"), results[i].input.set);
+            EXPECT_EQ(numberOf(node, "data-set"), results[i].input.set);
             const Point at = centreOf(node);
-            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", attribute(node, "data-ryz"), log), tenthOfAUnit);
-            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", attribute(node, "data-rxy"), log), tenthOfAUnit);
+            EXPECT_NEAR(at.x, alongTicks(doc, "x-axis", "data-ryz", "x1", numberOf(node, "data-ryz"), log), tenthOfAUnit);
+            EXPECT_NEAR(at.y, alongTicks(doc, "y-axis", "data-rxy", "y1", numberOf(node, "data-rxy"), log), tenthOfAUnit);
         }
         // The line k = 1 is the diagonal from (1, 1).
         const pugi::xml_node k1 = doc.select_node("//*[@id='k-equals-1']").node();
-        EXPECT_NEAR(attribute(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, log), tenthOfAUnit);
-        EXPECT_NEAR(attribute(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, log), tenthOfAUnit);
-        EXPECT_NEAR(attribute(k1, "x2") - attribute(k1, "x1"), attribute(k1, "y1") - attribute(k1, "y2"), tenthOfAUnit);
+        EXPECT_NEAR(numberOf(k1, "x1"), alongTicks(doc, "x-axis", "data-ryz", "x1", 1.0, log), tenthOfAUnit);
+        EXPECT_NEAR(numberOf(k1, "y1"), alongTicks(doc, "y-axis", "data-rxy", "y1", 1.0, log), tenthOfAUnit);
+        EXPECT_NEAR(numberOf(k1, "x2") - numberOf(k1, "x1"), numberOf(k1, "y1") - numberOf(k1, "y2"), tenthOfAUnit);
         // Each label names its point's data set; the points' colour and
         // marker name the file.
         for (const pugi::xpath_node& found : doc.select_nodes("//text[@class='data-set-label']")) {
@@ -598,30 +583,30 @@ TEST(ShapeDiagrams, HsuNadaiPointsLieAtTheirStrainAndLodeParameter) {
     const pugi::xml_document doc = parse(nadaiSvg(results));
     // The sector's edges and middle: ν = -1, 0, +1 from the apex.
     const pugi::xml_node middle = doc.select_node("//g[@id='sector']/line[@data-lode='0']").node();
-    const Point apex{attribute(middle, "x1"), attribute(middle, "y1")};
+    const Point apex{numberOf(middle, "x1"), numberOf(middle, "y1")};
     const pugi::xml_node outer = doc.select_node("//g[@id='sector']/path[@class='es-arc']").node();
-    const double esTop = attribute(outer, "data-es");
-    const double radius = apex.y - attribute(middle, "y2");
+    const double esTop = numberOf(outer, "data-es");
+    const double radius = apex.y - numberOf(middle, "y2");
     for (const double lode : {-1.0, 1.0}) {
         const pugi::xml_node edge = doc.select_node(fmt::format("//g[@id='sector']/line[@data-lode='{}']", lode).c_str()).node();
-        EXPECT_NEAR(std::atan2(attribute(edge, "x2") - apex.x, apex.y - attribute(edge, "y2")) / degree, 30.0 * lode, 0.01);
+        EXPECT_NEAR(std::atan2(numberOf(edge, "x2") - apex.x, apex.y - numberOf(edge, "y2")) / degree, 30.0 * lode, 0.01);
     }
     const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
     ASSERT_EQ(points.size(), results.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const pugi::xml_node node = points[i].node();
-        const double es = attribute(node, "data-es");
+        const double es = numberOf(node, "data-es");
         EXPECT_EQ(es, results[i].shape.octahedralShearStrain);
         ASSERT_TRUE(node.attribute("data-lode"));
-        const double lode = attribute(node, "data-lode");
+        const double lode = numberOf(node, "data-lode");
         EXPECT_EQ(lode, *results[i].shape.lode);
         const Point at = centreOf(node);
         EXPECT_NEAR(distance(at, apex), es / esTop * radius, tenthOfAUnit);
         EXPECT_NEAR(std::atan2(at.x - apex.x, apex.y - at.y) / degree, 30.0 * lode, 0.05);
     }
     // The spheroids at the edges: prolate is constrictional, oblate flattening.
-    EXPECT_DOUBLE_EQ(attribute(points[8].node(), "data-lode"), -1.0);
-    EXPECT_DOUBLE_EQ(attribute(points[9].node(), "data-lode"), 1.0);
+    EXPECT_DOUBLE_EQ(numberOf(points[8].node(), "data-lode"), -1.0);
+    EXPECT_DOUBLE_EQ(numberOf(points[9].node(), "data-lode"), 1.0);
     for (const char* id : {"constrictional-label", "plane-strain-label", "flattening-label"}) {
         EXPECT_TRUE(doc.select_node(fmt::format("//*[@id='{}']", id).c_str())) << id;
     }
@@ -645,7 +630,7 @@ TEST(ShapeDiagrams, TickLabelsReadAsTheirValues) {
                 const char* attributeName = label.attribute("data-es") ? "data-es" : label.attribute("data-rxy") ? "data-rxy" : "data-ryz";
                 std::string shown = label.child_value();
                 shown.erase(0, shown.find_first_of("0123456789"));
-                EXPECT_EQ(std::stod(shown), attribute(label, attributeName)) << label.child_value() << " largest " << x;
+                EXPECT_EQ(std::stod(shown), numberOf(label, attributeName)) << label.child_value() << " largest " << x;
                 const std::size_t point = shown.find('.');
                 decimalsOfAxis[attributeName].insert(point == std::string::npos ? 0 : shown.size() - point - 1);
             }
@@ -663,7 +648,7 @@ TEST(ShapeDiagrams, ASphereHasNoLodeParameterAndSitsAtTheApex) {
     EXPECT_FALSE(point.attribute("data-lode"));
     EXPECT_FALSE(point.attribute("data-k"));
     const pugi::xml_node middle = doc.select_node("//g[@id='sector']/line[@data-lode='0']").node();
-    EXPECT_NEAR(distance(centreOf(point), {attribute(middle, "x1"), attribute(middle, "y1")}), 0.0, tenthOfAUnit);
+    EXPECT_NEAR(distance(centreOf(point), {numberOf(middle, "x1"), numberOf(middle, "y1")}), 0.0, tenthOfAUnit);
     EXPECT_TRUE(parse(flinnSvg(sphere)).select_node("//*[@class='data-set']"));
 }
 
@@ -713,7 +698,7 @@ std::vector<std::pair<std::string, std::string>> shapeDiagrams(const std::vector
 }
 
 std::vector<plotgeometry::Point> segmentEnds(const pugi::xml_node& line) {
-    return {{attribute(line, "x1"), attribute(line, "y1")}, {attribute(line, "x2"), attribute(line, "y2")}};
+    return {{numberOf(line, "x1"), numberOf(line, "y1")}, {numberOf(line, "x2"), numberOf(line, "y2")}};
 }
 
 // No label covers a point, an error bar, another label or any text of the
@@ -745,7 +730,7 @@ TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
                 if (d.find('A') != std::string::npos) {
                     continue;  // an arc: its caps are checked, its curve lies between them on its radius
                 }
-                const std::vector<Point> corners = numbersToPoints(d);
+                const std::vector<Point> corners = pointsIn(d);
                 for (std::size_t k = 0; k + 1 < corners.size(); k += 2) {
                     taken.emplace_back(plotgeometry::Shape{{corners[k].x, corners[k].y}, {corners[k + 1].x, corners[k + 1].y}},
                                        std::string("bar of ") + bar.node().attribute("data-set").value());
@@ -762,9 +747,9 @@ TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
             if (name != "nadai") {
                 const pugi::xml_node frame = doc.select_node("//rect[@id='frame']").node();
                 for (std::size_t i = 0; i < labels.size(); ++i) {
-                    EXPECT_TRUE(plotgeometry::inside(labels[i], attribute(frame, "x"), attribute(frame, "y"),
-                                                     attribute(frame, "x") + attribute(frame, "width"),
-                                                     attribute(frame, "y") + attribute(frame, "height")))
+                    EXPECT_TRUE(plotgeometry::inside(labels[i], numberOf(frame, "x"), numberOf(frame, "y"),
+                                                     numberOf(frame, "x") + numberOf(frame, "width"),
+                                                     numberOf(frame, "y") + numberOf(frame, "height")))
                         << name << ": " << labelNames[i] << " leaves the frame, onto the ticks";
                 }
             }
@@ -822,7 +807,7 @@ TEST(ShapeDiagrams, TheDiagramsOwnTextCoversNoPointAndNoBar) {
                 data.emplace_back(plotgeometry::markerShape(point.node()), std::string("point ") + point.node().attribute("data-rxy").value());
             }
             for (const pugi::xpath_node& bar : doc.select_nodes("//path[@class='error-bar']")) {
-                const std::vector<Point> ends = numbersToPoints(bar.node().attribute("d").value());
+                const std::vector<Point> ends = pointsIn(bar.node().attribute("d").value());
                 for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
                     if (std::string(bar.node().attribute("d").value()).find('A') == std::string::npos) {
                         data.emplace_back(plotgeometry::Shape{{ends[k].x, ends[k].y}, {ends[k + 1].x, ends[k + 1].y}},
@@ -959,16 +944,16 @@ TEST(ShapeDiagrams, ErrorBarsHaveACapAcrossEachEnd) {
             const bool arc = words.size() > 1 && words[1].front() == 'A';
             const std::size_t barWords = arc ? 6 : 2;
             ASSERT_EQ(words.size(), barWords + 4) << name << " " << d;
-            const Point from = numbersToPoints(words[0])[0];
-            const Point to = numbersToPoints(words[barWords - 1])[0];
+            const Point from = pointsIn(words[0])[0];
+            const Point to = pointsIn(words[barWords - 1])[0];
             std::vector<Point> points;
             for (std::size_t k = barWords; k < words.size(); ++k) {
-                points.push_back(numbersToPoints(words[k])[0]);
+                points.push_back(pointsIn(words[k])[0]);
             }
             Point apex;
             if (arc) {
                 ASSERT_TRUE(middle) << name;
-                apex = {attribute(middle, "x1"), attribute(middle, "y1")};
+                apex = {numberOf(middle, "x1"), numberOf(middle, "y1")};
             }
             ASSERT_EQ(points.size(), 4U) << name << " " << d;
             for (std::size_t k = 0; k < 2; ++k) {

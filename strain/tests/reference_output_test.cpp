@@ -8,75 +8,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "strain/tests/reference_compare.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace strain {
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool close(double actual, double expected) {
-    return std::fabs(actual - expected) <= 1e-9 * std::fabs(expected) + 1e-12;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    if (!text.empty() && text.back() == separator) parts.emplace_back();
-    return parts;
-}
-
-std::optional<double> numberIn(const std::string& cell) {
-    if (cell.empty()) return std::nullopt;
-    std::size_t used = 0;
-    try {
-        const double v = std::stod(cell, &used);
-        if (used == cell.size()) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
-// Every key in the same order, every value of the same kind, every number
-// close; `where` names the place for a failure.
-void expectSameJson(const nlohmann::ordered_json& actual, const nlohmann::ordered_json& expected,
-                    const std::string& where) {
-    if (expected.is_number()) {
-        ASSERT_TRUE(actual.is_number()) << where << ": " << actual.dump();
-        EXPECT_PRED2(close, actual.get<double>(), expected.get<double>()) << where;
-        return;
-    }
-    ASSERT_EQ(actual.type(), expected.type()) << where << ": " << actual.dump() << " for " << expected.dump();
-    if (expected.is_object()) {
-        std::vector<std::string> actualKeys;
-        std::vector<std::string> expectedKeys;
-        for (const auto& [key, value] : actual.items()) actualKeys.push_back(key);
-        for (const auto& [key, value] : expected.items()) expectedKeys.push_back(key);
-        ASSERT_EQ(actualKeys, expectedKeys) << where;
-        for (const std::string& key : expectedKeys) expectSameJson(actual[key], expected[key], where + "." + key);
-    } else if (expected.is_array()) {
-        ASSERT_EQ(actual.size(), expected.size()) << where;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            expectSameJson(actual[i], expected[i], where + "[" + std::to_string(i) + "]");
-        }
-    } else {
-        EXPECT_EQ(actual, expected) << where;
-    }
-}
+using fixtures::expectSameCsv;
+using fixtures::expectSameJson;
+using fixtures::readText;
 
 class ReferenceOutput : public ::testing::Test {
 protected:
@@ -106,25 +50,7 @@ TEST_F(ReferenceOutput, TextIsTheReferencesByteForByte) {
 }
 
 TEST_F(ReferenceOutput, CsvHasTheReferencesColumnsAndValues) {
-    const std::vector<std::string> actual = split(fit({"--format", "csv"}), '\n');
-    const std::vector<std::string> expected = split(readText(EXPECTED_DIR "/data_for.csv"), '\n');
-    ASSERT_EQ(actual.size(), expected.size());
-    ASSERT_EQ(actual.front(), expected.front());  // the header
-    const std::vector<std::string> header = split(expected.front(), ',');
-    for (std::size_t row = 1; row < expected.size(); ++row) {
-        const std::vector<std::string> a = split(actual[row], ',');
-        const std::vector<std::string> e = split(expected[row], ',');
-        ASSERT_EQ(a.size(), e.size()) << "row " << row;
-        for (std::size_t c = 0; c < e.size(); ++c) {
-            const std::optional<double> wanted = numberIn(e[c]);
-            const std::optional<double> got = numberIn(a[c]);
-            if (wanted && got) {
-                EXPECT_PRED2(close, *got, *wanted) << "row " << row << ", column " << header[c];
-            } else {
-                EXPECT_EQ(a[c], e[c]) << "row " << row << ", column " << header[c];
-            }
-        }
-    }
+    expectSameCsv(fit({"--format", "csv"}), readText(EXPECTED_DIR "/data_for.csv"));
 }
 
 TEST_F(ReferenceOutput, JsonHasTheReferencesKeysAndValues) {
