@@ -26,6 +26,8 @@
 
 #include "core/work_pool.hpp"
 #include "strain/cli/fit_run.hpp"
+#include "strain/cli/output_file.hpp"
+#include "strain/cli/plot_output.hpp"
 #include "strain/estimates/error_method.hpp"
 #include "strain/estimates/monte_carlo.hpp"
 #include "strain/estimates/registry.hpp"
@@ -352,6 +354,45 @@ void requireAnalysed(const std::vector<const DataSetResult*>& results) {
     }
 }
 
+// The options of strain plot flinn | nadai: --log, --labels, --group.
+strain::ShapePlotOptions shapeOptions(bool logarithmic, const std::string& labels, const std::string& group) {
+    strain::ShapePlotOptions options;
+    options.logarithmic = logarithmic;
+    if (labels == "auto") {
+        options.labels = strain::LabelMode::automatic;
+    } else if (labels == "all") {
+        options.labels = strain::LabelMode::all;
+    } else if (labels == "none") {
+        options.labels = strain::LabelMode::none;
+    } else {
+        throw std::invalid_argument(fmt::format("labels '{}': auto, all or none expected", labels));
+    }
+    if (group == "file") {
+        options.group = strain::Grouping::file;
+    } else if (group == "set") {
+        options.group = strain::Grouping::set;
+    } else {
+        throw std::invalid_argument(fmt::format("group '{}': file or set expected", group));
+    }
+    return options;
+}
+
+// The plot written as strain plot -o PATH writes it: in the format of the
+// name's ending, the whole file or none of it.
+void writePlot(const std::string& svg, const std::string& path, int dotsPerInch) {
+    const std::optional<strain::PlotFormat> format = strain::plotFormatOf(path);
+    if (!format || path.empty() || path == "-") throw std::invalid_argument(strain::unknownPlotFormat(path));
+    std::optional<std::string> failed;
+    {
+        const py::gil_scoped_release unlocked;
+        failed = strain::writeWholeFile(path, strain::plotBytes(*format, svg, dotsPerInch));
+    }
+    if (failed) {
+        PyErr_SetString(PyExc_OSError, failed->c_str());
+        throw py::error_already_set();
+    }
+}
+
 std::vector<DataSetResult> copies(const std::vector<const DataSetResult*>& results) {
     std::vector<DataSetResult> all;
     all.reserve(results.size());
@@ -439,42 +480,20 @@ PYBIND11_MODULE(_native, m) {
         py::arg("result"), py::arg("grid"));
     m.def(
         "flinn_svg",
-        [](const std::vector<const DataSetResult*>& results, bool logarithmic) {
+        [](const std::vector<const DataSetResult*>& results, bool logarithmic, const std::string& labels,
+           const std::string& group) {
             requireAnalysed(results);
-            strain::ShapePlotOptions options;
-            options.logarithmic = logarithmic;
-            return strain::flinnSvg(copies(results), options);
+            return strain::flinnSvg(copies(results), shapeOptions(logarithmic, labels, group));
         },
-        py::arg("results"), py::arg("log"));
+        py::arg("results"), py::arg("log"), py::arg("labels"), py::arg("group"));
     m.def(
         "nadai_svg",
-        [](const std::vector<const DataSetResult*>& results) {
+        [](const std::vector<const DataSetResult*>& results, const std::string& labels, const std::string& group) {
             requireAnalysed(results);
-            return strain::nadaiSvg(copies(results));
+            return strain::nadaiSvg(copies(results), shapeOptions(false, labels, group));
         },
-        py::arg("results"));
-    m.def(
-        "render_png",
-        [](const std::string& svg, double dotsPerInch) {
-            std::string bytes;
-            {
-                const py::gil_scoped_release unlocked;
-                bytes = strain::renderPng(svg, dotsPerInch);
-            }
-            return py::bytes(bytes);
-        },
-        py::arg("svg"), py::arg("dpi"));
-    m.def(
-        "render_pdf",
-        [](const std::string& svg) {
-            std::string bytes;
-            {
-                const py::gil_scoped_release unlocked;
-                bytes = strain::renderPdf(svg);
-            }
-            return py::bytes(bytes);
-        },
-        py::arg("svg"));
+        py::arg("results"), py::arg("labels"), py::arg("group"));
+    m.def("write_plot", &writePlot, py::arg("svg"), py::arg("path"), py::arg("dpi"));
 
     py::register_exception<strain::RenderError>(m, "RenderError", PyExc_RuntimeError);
 }

@@ -94,6 +94,16 @@ def _report(problems: list[tuple], stacklevel: int) -> None:
         raise InputError(found)
 
 
+def _pandas():
+    """pandas, which only ``as_frame`` (and ``to_frame``) needs."""
+    try:
+        import pandas
+    except ImportError:
+        raise ImportError("a DataFrame needs pandas, which this Python does not have: "
+                          "leave as_frame out for numpy arrays") from None
+    return pandas
+
+
 class DataSet:
     """One data set as read: its sections and where they came from.
 
@@ -109,28 +119,34 @@ class DataSet:
 
     @property
     def file(self) -> str:
+        """The file's name (``<text>``, ``<array>``, ... for data not from a file)."""
         return self._native.file
 
     @property
     def set(self) -> int:
+        """The data set's number in its file, from 1."""
         return self._native.set
 
     @property
     def label(self) -> str | None:
+        """The value of the CSV set column, or None."""
         return self._native.label or None
 
     @property
     def line(self) -> int:
+        """The line the data set begins on (a table's row, from 1)."""
         return self._native.line
 
     @property
     def sections(self) -> np.ndarray:
+        """The (N, 6) read-only array of the sections, columns as COLUMNS."""
         array = self._native.sections
         array.flags.writeable = False
         return array
 
     @property
     def lines(self) -> np.ndarray:
+        """The line of each section (a table's row, from 1)."""
         return np.array(self._native.lines, dtype=np.int64)
 
     def __len__(self) -> int:
@@ -142,7 +158,7 @@ class DataSet:
 
     def to_frame(self):
         """The sections as a pandas DataFrame with the CSV column names."""
-        import pandas as pd
+        pd = _pandas()
 
         frame = pd.DataFrame(self.sections.copy(), columns=list(COLUMNS))
         frame.insert(0, "set", self.label if self.label else self.set)
@@ -197,7 +213,7 @@ def read(
     _report(problems, stacklevel=2)
     found = [DataSet(d) for d in data_sets]
     if as_frame:
-        import pandas as pd
+        pd = _pandas()
 
         frames = [d.to_frame() for d in found]
         return pd.concat(frames, ignore_index=True) if frames else pd.DataFrame(columns=["set", *COLUMNS, "line"])
@@ -209,13 +225,14 @@ def read(
 
 
 def _value(value: Any) -> Any:
-    """A JSON value as an attribute: objects as Records, lists of numbers as arrays."""
+    """A JSON value as an attribute: objects as Records, lists of numbers
+    (or of lists of them) as arrays; other lists, the empty list among
+    them, stay lists."""
     if isinstance(value, dict):
         return Record(value)
     if isinstance(value, list):
-        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value) or (
-            value and all(isinstance(v, list) for v in value)
-        ):
+        numbers = all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value)
+        if value and (numbers or all(isinstance(v, list) for v in value)):
             try:
                 array = np.array(value, dtype=np.float64)
             except (TypeError, ValueError):
@@ -262,39 +279,40 @@ class Record(Mapping):
         return "Record(" + ", ".join(f"{k}={v!r}" for k, v in self._values.items()) + ")"
 
     def to_dict(self) -> dict:
+        """The JSON object (a copy), nulls as None."""
         import copy
 
         return copy.deepcopy(self._data)
 
 
-_SECTION_COLUMNS = ("line", "dip", "dipDirection", "ratio", "ratioError", "rake", "rakeError")
-_MISFIT_COLUMNS = (
-    "predictedRatio",
-    "predictedRake",
-    "ratioResidual",
-    "rakeResidual",
-    "ratioNormalised",
-    "rakeNormalised",
-    "flagged",
-)
-
-
-def _columns(rows: list[dict], names: Sequence[str]) -> Record:
-    """Per-row values as one array per name (None as NaN)."""
-    data = {}
-    for name in names:
-        values = [row[name] for row in rows]
-        if name == "flagged":
+def _column(values: list) -> Any:
+    """One key's values over the rows as an array: booleans as a bool array
+    (with a null among them: 1.0, 0.0 and NaN), whole numbers as int64,
+    numbers as float64 (null as NaN); anything else stays a list."""
+    known = [v for v in values if v is not None]
+    if known and all(isinstance(v, bool) for v in known):
+        if len(known) == len(values):
             array = np.array(values, dtype=bool)
-        elif name == "line":
-            array = np.array(values, dtype=np.int64)
         else:
-            array = np.array([math.nan if v is None else v for v in values], dtype=np.float64)
-        array.flags.writeable = False
-        data[name] = array
+            array = np.array([math.nan if v is None else float(v) for v in values], dtype=np.float64)
+    elif known and len(known) == len(values) and all(isinstance(v, int) for v in known):
+        array = np.array(values, dtype=np.int64)
+    elif all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in known):
+        array = np.array([math.nan if v is None else v for v in values], dtype=np.float64)
+    else:
+        return [_value(v) for v in values]
+    array.flags.writeable = False
+    return array
+
+
+def _columns(rows: list[dict]) -> Record:
+    """Per-row values of JSON objects as one array per key, in the keys'
+    order (every key any row has; a row without it holds null)."""
+    names = list(dict.fromkeys(k for row in rows for k in row))
+    data = {name: [row.get(name) for row in rows] for name in names}
     record = Record({})
-    object.__setattr__(record, "_values", data)
-    object.__setattr__(record, "_data", {k: v.tolist() for k, v in data.items()})
+    object.__setattr__(record, "_values", {name: _column(values) for name, values in data.items()})
+    object.__setattr__(record, "_data", data)
     return record
 
 
@@ -304,15 +322,18 @@ class Result:
     Its attributes are the keys of the data set's JSON object: ``file``,
     ``set``, ``label``, ``line``, ``status`` (``"analysed"``; or
     ``"notEllipsoid"``, ``"notConverged"``, ``"notAnalysed"``, ... with
-    the ``reason``), ``reason``, ``axes``
+    the ``reason``), ``reason``, ``warnings``, ``axes``
     (``axes.X.trend``, ``axes.X.plunge``, ``axes.X.length``,
     ``axes.X.cosines``), ``principalPlane``, ``rake``, ``shape``
     (``shape.Rxy``, ``shape.flinnK``, ...), ``fit`` (``fit.chiSquare``,
     ``fit.degreesOfFreedom``), ``errors``, ``legacy`` and ``tensor``; a
     value the JSON holds as null is None. ``sections`` holds the sections'
     values and ``misfit`` their misfit, each as one numpy array per JSON
-    key (``misfit.ratioNormalised``; null as NaN); ``misfit`` is None
-    without an ellipsoid. ``to_dict()`` is the JSON object itself.
+    key (``misfit.ratioNormalised``; null as NaN; ``misfit.flagged`` a
+    bool array, or 1.0/0.0 with NaN where the JSON has null, as without
+    stated errors); ``misfit`` is None without an ellipsoid. A key the
+    JSON gains is an attribute too. ``to_dict()`` is the JSON object
+    itself.
     """
 
     __slots__ = ("_native", "_data", "_record", "_sections", "_misfit")
@@ -322,9 +343,9 @@ class Result:
         self._data = native.to_dict()
         self._record = Record({k: v for k, v in self._data.items() if k != "sections"})
         rows = self._data["sections"]
-        self._sections = _columns(rows, _SECTION_COLUMNS)
-        misfits = [row["misfit"] for row in rows]
-        self._misfit = None if not rows or any(m is None for m in misfits) else _columns(misfits, _MISFIT_COLUMNS)
+        self._sections = _columns([{k: v for k, v in row.items() if k != "misfit"} for row in rows])
+        misfits = [row.get("misfit") for row in rows]
+        self._misfit = None if not rows or any(m is None for m in misfits) else _columns(misfits)
 
     def __getattr__(self, name: str) -> Any:
         if name.startswith("_"):
@@ -336,10 +357,12 @@ class Result:
 
     @property
     def sections(self) -> Record:
+        """The sections' values, one array per JSON key (``sections.ratio``)."""
         return self._sections
 
     @property
     def misfit(self) -> Record | None:
+        """The sections' misfit, one array per JSON key; None without an ellipsoid."""
         return self._misfit
 
     @property
@@ -431,6 +454,11 @@ def _result_html(r: Result) -> str:
             for name, interval in intervals.items():
                 if interval is not None:
                     rows.append([name, f"{_number(interval[0], 3)} to {_number(interval[1], 3)}"])
+        regions = e.get("regions")
+        if regions is not None:
+            rows.append(["region (degrees)", "; ".join(
+                f"{k} {_number(g.major, 1)} by {_number(g.minor, 1)}, the larger toward "
+                f"{_number(g.majorTrend, 1)}/{_number(g.majorPlunge, 1)}" for k, g in regions.items())])
         level = e.get("confidence")
         parts.append(
             f"<div>errors: {html.escape(str(e.method))}</div>"
@@ -756,7 +784,7 @@ def cut(
     cut_sets = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k, seed)
     arrays = [cut_sets[i] for i in range(k)]
     if as_frame:
-        import pandas as pd
+        pd = _pandas()
 
         frames = []
         for i, array in enumerate(arrays):

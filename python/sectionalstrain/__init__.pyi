@@ -56,6 +56,7 @@ class Result:
     line: int
     status: str  # "analysed", "notEllipsoid", "notConverged", "notAnalysed", ...
     reason: str | None
+    warnings: list[str]
     axes: Record | None
     principalPlane: Record | None
     rake: float | None
@@ -64,6 +65,7 @@ class Result:
     errors: Record | None
     legacy: Record | None
     tensor: npt.NDArray[np.float64] | None
+    def __getattr__(self, name: str) -> Any: ...  # a key the JSON document gains
     @property
     def sections(self) -> Record: ...
     @property

@@ -3,13 +3,14 @@ and Hsu-Nadai diagrams of many.
 
 Each function returns the SVG text (an ``Svg``, a ``str`` that a notebook
 shows as the figure) and, given a ``path``, also writes the figure there as
-SVG, PNG or PDF by the name's ending, the whole file or none of it.
+SVG, PNG (at ``dpi``) or PDF by the name's ending, the whole file or none
+of it, as ``strain plot -o`` does: a symbolic link is followed and stays, a
+file replaced keeps its permissions.
 """
 
 from __future__ import annotations
 
 import os
-import tempfile
 from collections.abc import Sequence
 
 from . import Result, _native
@@ -40,42 +41,30 @@ def _require_ellipsoids(results: list[Result]) -> None:
         raise ValueError("\n".join([*messages, "strain: no plot was made"]))
 
 
-def _write(svg: str, path: str | os.PathLike, dpi: float) -> None:
-    """Writes the figure to `path` in the format its name ends in, under a
-    temporary name beside it that is renamed over it once it is whole."""
-    name = os.fspath(path)
-    extension = os.path.splitext(name)[1].lower()
-    if extension == ".svg":
-        data = svg.encode()
-    elif extension == ".png":
-        if not 10 <= dpi <= 1200:
-            raise ValueError(f"dpi: a number from 10 to 1200 expected, not {dpi!r}")
-        data = _native.render_png(svg, float(dpi))
-    elif extension == ".pdf":
-        data = _native.render_pdf(svg)
-    else:
-        raise ValueError(f"strain: {name}: unknown output format: the name must end in .svg, .png or .pdf")
-    directory = os.path.dirname(os.path.abspath(name))
-    descriptor, temporary = tempfile.mkstemp(dir=directory, prefix=os.path.basename(name) + ".")
-    try:
-        with os.fdopen(descriptor, "wb") as file:
-            file.write(data)
-        mask = os.umask(0)
-        os.umask(mask)
-        os.chmod(temporary, 0o666 & ~mask)
-        os.replace(temporary, name)
-    except BaseException:
-        os.unlink(temporary)
-        raise
+_LABELS = ("auto", "all", "none")
+_GROUPS = ("file", "set")
 
 
-def _made(svg: str, path: str | os.PathLike | None, dpi: float) -> Svg:
+def _made(svg: str, path: str | os.PathLike | None, dpi: int) -> Svg:
+    """The figure, written to `path` (if any) as strain plot -o writes it:
+    in the format its name ends in, the whole file or none of it (a file
+    that cannot be written is an OSError with strain's message)."""
     if path is not None:
-        _write(svg, path, dpi)
+        if isinstance(dpi, bool) or not isinstance(dpi, int) or not 10 <= dpi <= 1200:
+            raise ValueError(f"dpi: a whole number from 10 to 1200 expected, not {dpi!r}")
+        _native.write_plot(svg, os.fsdecode(path), dpi)
     return Svg(svg)
 
 
-def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool = False, dpi: float = 300) -> Svg:
+def _shape_options(labels: str, group: str) -> tuple[str, str]:
+    if labels not in _LABELS:
+        raise ValueError(f"labels {labels!r}: one of {', '.join(_LABELS)} expected")
+    if group not in _GROUPS:
+        raise ValueError(f"group {group!r}: one of {', '.join(_GROUPS)} expected")
+    return labels, group
+
+
+def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool = False, dpi: int = 300) -> Svg:
     """The planes, poles and long axes of one data set with the fitted axes
     (and their cones, when the result has error estimates) on an equal-area
     net, as ``strain plot stereonet``; ``grid`` draws a 10 degree net."""
@@ -84,15 +73,21 @@ def stereonet(result: Result, path: str | os.PathLike | None = None, grid: bool 
 
 
 def flinn(results: Result | Sequence[Result], path: str | os.PathLike | None = None, log: bool = False,
-          dpi: float = 300) -> Svg:
+          dpi: int = 300, labels: str = "auto", group: str = "file") -> Svg:
     """Rxy against Ryz for every result, as ``strain plot flinn``; ``log``
-    for logarithmic axes."""
+    for logarithmic axes. ``labels``: each point labelled with its data set
+    ``"auto"`` (where a label covers nothing; the legend counts those left
+    out), ``"all"`` or ``"none"``; ``group``: a colour and marker for each
+    ``"file"`` or each ``"set"``, strain's ``--labels`` and ``--group``."""
     found = _results(results)
-    return _made(_native.flinn_svg([r._native for r in found], bool(log)), path, dpi)
+    labels, group = _shape_options(labels, group)
+    return _made(_native.flinn_svg([r._native for r in found], bool(log), labels, group), path, dpi)
 
 
-def nadai(results: Result | Sequence[Result], path: str | os.PathLike | None = None, dpi: float = 300) -> Svg:
+def nadai(results: Result | Sequence[Result], path: str | os.PathLike | None = None, dpi: int = 300,
+          labels: str = "auto", group: str = "file") -> Svg:
     """The octahedral shear strain and the Lode parameter of every result,
-    as ``strain plot nadai``."""
+    as ``strain plot nadai``; ``labels`` and ``group`` as for ``flinn``."""
     found = _results(results)
-    return _made(_native.nadai_svg([r._native for r in found]), path, dpi)
+    labels, group = _shape_options(labels, group)
+    return _made(_native.nadai_svg([r._native for r in found], labels, group), path, dpi)

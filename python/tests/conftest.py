@@ -22,7 +22,8 @@ if importlib.util.find_spec("sectionalstrain") is None:
 
 @pytest.fixture(scope="session")
 def strain_exe():
-    exe = pathlib.Path(os.environ.get("STRAIN_EXE", ROOT / "build" / "bin" / "strain"))
+    # Absolute, so that a test may run it in a directory of its own.
+    exe = pathlib.Path(os.environ.get("STRAIN_EXE", ROOT / "build" / "bin" / "strain")).resolve()
     assert exe.is_file(), f"the strain program is not at {exe}: build it, or set STRAIN_EXE"
     return str(exe)
 

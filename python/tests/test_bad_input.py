@@ -149,3 +149,25 @@ def test_bad_arguments_of_read(example_file):
         ss.read(example_file, format="xls")
     with pytest.raises(TypeError):
         ss.read(42)
+
+
+@pytest.mark.parametrize("sections,expected", [
+    (changed(2, 2, math.nan), "ratio 'nan' is not a number: a decimal number expected"),
+    (SECTIONS[:2], "the data set has 2 sections: at least 3 expected"),
+    (changed(1, 2, 0.0), "ratio 0: the section has no ellipse"),
+    (changed(1, 2, 0.5), "warning: ratio 0.5 is below 1: long axis over short axis expected"),
+], ids=["nan", "too-few-sections", "ratio-zero", "ratio-below-1"])
+def test_a_table_is_checked_as_its_array(sections, expected):
+    """The same problem of the same row, with the table's name for the array's."""
+    pd = pytest.importorskip("pandas")
+    messages = {}
+    for kind, given in (("<array>", sections), ("<DataFrame>", pd.DataFrame(sections, columns=list(ss.COLUMNS)))):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            try:
+                ss.fit(given)
+                messages[kind] = [str(w.message) for w in caught if w.category is ss.InputWarning]
+            except ss.InputError as error:
+                messages[kind] = [p.message for p in error.problems]
+    assert messages["<array>"] and expected in messages["<array>"][0]
+    assert messages["<DataFrame>"] == [m.replace("<array>", "<DataFrame>") for m in messages["<array>"]]

@@ -99,8 +99,11 @@ def test_a_result_in_a_notebook(result):
     cones = result.errors.cones
     assert f"<td>cone (degrees)</td><td>X {cones.X:.1f}, Y {cones.Y:.1f}, Z {cones.Z:.1f}</td>" in page
     assert "<th></th><th>95 %</th>" in page
-    # Heads and rows of the axes, the shape, the errors, the sections.
-    assert page.count("<tr>") == (1 + 3) + (1 + 1) + (1 + 1 + 6) + (1 + 8)
+    x = result.errors.regions.X
+    assert f"<td>region (degrees)</td><td>X {x.major:.1f} by {x.minor:.1f}, the larger toward " in page
+    # Heads and rows of the axes, the shape, the errors (cones, seven
+    # intervals, regions), the sections.
+    assert page.count("<tr>") == (1 + 3) + (1 + 1) + (1 + 1 + 7 + 1) + (1 + 8)
     assert repr(result).startswith("<Result outcrop & <7>: data set 1, analysed, X ")
     assert result.text().startswith("outcrop & <7>: data set 1 (line 1): 8 sections, analysed\n")
 

@@ -1,6 +1,9 @@
 """The plots are those of strain plot, byte for byte, and are written as
 SVG, PNG or PDF by the name's ending."""
 
+import os
+import signal
+
 import pytest
 
 import sectionalstrain as ss
@@ -12,6 +15,8 @@ import sectionalstrain as ss
     ("flinn", {}, []),
     ("flinn", {"log": True}, ["--log"]),
     ("nadai", {}, []),
+    ("flinn", {"labels": "all", "group": "set"}, ["--labels", "all", "--group", "set"]),
+    ("nadai", {"labels": "none"}, ["--labels", "none"]),
 ])
 @pytest.mark.parametrize("errors,error_options", [
     ({}, []),
@@ -56,8 +61,9 @@ def test_an_unknown_ending_writes_nothing(tmp_path, cut_files):
     result = ss.fit(ss.read(cut_files["csv"]))[0]
     with pytest.raises(ValueError, match=r"^strain: .*net\.jpg: unknown output format: the name must end in "):
         ss.plot.stereonet(result, path=tmp_path / "net.jpg")
-    with pytest.raises(ValueError, match="dpi"):
-        ss.plot.stereonet(result, path=tmp_path / "net.png", dpi=5)
+    for dpi in (5, 1201, 300.0):
+        with pytest.raises(ValueError, match="dpi: a whole number from 10 to 1200"):
+            ss.plot.stereonet(result, path=tmp_path / "net.png", dpi=dpi)
     assert list(tmp_path.iterdir()) == []
 
 
@@ -72,3 +78,47 @@ def test_only_ellipsoids_are_plotted():
         ss.plot.nadai([result])
     with pytest.raises(TypeError):
         ss.plot.flinn([])
+
+
+def test_written_as_strain_writes_a_file(tmp_path, run_strain, cut_files):
+    """Through a symbolic link the file it names is replaced and the link
+    stays; a file replaced keeps its permissions; a directory that is not
+    there is an OSError with strain's message. The interpreter's own
+    signal handlers stay as they were."""
+    result = ss.fit(ss.read(cut_files["csv"]))[0]
+    handlers = {s: signal.getsignal(s) for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)}
+    for who in ("module", "strain"):
+        target = tmp_path / f"{who}-net.svg"
+        target.write_text("before")
+        target.chmod(0o640)
+        link = tmp_path / f"{who}-link.svg"
+        link.symlink_to(target.name)
+        if who == "module":
+            ss.plot.stereonet(result, path=link)
+        else:
+            status, _, err = run_strain("plot", "stereonet", "-o", link, cut_files["csv"])
+            assert status == 0, err
+        assert link.is_symlink() and os.readlink(link) == target.name
+        assert target.stat().st_mode & 0o777 == 0o640
+    assert (tmp_path / "module-net.svg").read_bytes() == (tmp_path / "strain-net.svg").read_bytes()
+    assert {s: signal.getsignal(s) for s in handlers} == handlers
+
+    missing = tmp_path / "no such directory" / "net.svg"
+    status, _, err = run_strain("plot", "stereonet", "-o", missing, cut_files["csv"])
+    assert status == 1
+    with pytest.raises(OSError) as raised:
+        ss.plot.stereonet(result, path=missing)
+    assert str(raised.value) == err.rstrip("\n")
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted(
+        f"{w}-{n}.svg" for w in ("module", "strain") for n in ("net", "link"))
+
+
+@pytest.mark.parametrize("keywords,message", [
+    ({"labels": "some"}, "labels 'some': one of auto, all, none"),
+    ({"group": "colour"}, "group 'colour': one of file, set"),
+])
+def test_bad_options_of_a_diagram(cut_files, keywords, message):
+    results = ss.fit(ss.read(cut_files["csv"]))
+    for diagram in (ss.plot.flinn, ss.plot.nadai):
+        with pytest.raises(ValueError, match=message):
+            diagram(results, **keywords)

@@ -1,6 +1,7 @@
 """The module's results are those of strain fit --format json, bit for bit."""
 
 import json
+import warnings
 import struct
 
 import numpy as np
@@ -151,3 +152,63 @@ def test_numpy_and_dataframe_give_the_same(cut_files):
     table = pd.DataFrame(array, columns=list(ss.COLUMNS))
     reordered = table[list(reversed(ss.COLUMNS))]
     assert ss.fit(array, name="t").to_dict() == ss.fit(reordered, name="t").to_dict()
+
+
+def assert_reachable(record, expected, where):
+    """Every key of the JSON object `expected` is an attribute of `record`
+    with its value: objects as records, lists of numbers as arrays, null
+    as None."""
+    assert set(expected) <= set(dir(record)), where
+    for key, value in expected.items():
+        got = getattr(record, key)
+        if isinstance(value, dict):
+            assert_reachable(got, value, f"{where}.{key}")
+        elif isinstance(value, list) and value and all(isinstance(v, (int, float, list)) for v in value):
+            assert isinstance(got, np.ndarray) and np.array_equal(got, np.array(value, dtype=float)), f"{where}.{key}"
+        elif value is None:
+            assert got is None, f"{where}.{key}"
+        else:
+            assert got == value and type(got) is type(value), f"{where}.{key}"
+
+
+def column(rows, key):
+    values = [row[key] for row in rows]
+    return np.array([np.nan if v is None else float(v) for v in values])
+
+
+# A maximum-likelihood fit that runs away: no ellipsoid, no misfit.
+RUNAWAY = [[30, 40, 5, 0.1, 10, 5], [70, 200, 1.1, 0.1, 80, 5], [55, 310, 4, 0.1, 170, 5], [80, 120, 6, 0.1, 95, 5]]
+
+
+@pytest.mark.parametrize("source,keywords", [
+    ("example", {}),  # errors of 0: chi-square and the flags are null
+    ("example", {"method": "legacy", "errors": "trials"}),
+    ("csv", {"errors": "monte-carlo", "samples": 100}),
+    ("runaway", {}),
+], ids=["zero-errors", "legacy-trials", "monte-carlo", "not-converged"])
+def test_every_json_value_is_an_attribute(example_file, cut_files, source, keywords):
+    """Walked from the JSON object itself, so that a key the document gains
+    is checked too; the sections' and misfit's values column by column,
+    null as NaN (also among the flags, which are then no bool array)."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ss.FitWarning)
+        if source == "runaway":
+            results = [ss.fit(RUNAWAY)]
+        else:
+            results = ss.fit(ss.read(example_file if source == "example" else cut_files[source]), **keywords)
+    for result in results:
+        expected = result.to_dict()
+        rows = expected.pop("sections")
+        assert_reachable(result, expected, "result")
+        for key in rows[0]:
+            if key != "misfit":
+                assert np.array_equal(getattr(result.sections, key), column(rows, key)), key
+        misfits = [row["misfit"] for row in rows]
+        if any(m is None for m in misfits):
+            assert result.misfit is None
+            continue
+        assert list(result.misfit) == list(misfits[0])
+        for key in misfits[0]:
+            assert np.array_equal(getattr(result.misfit, key), column(misfits, key), equal_nan=True), key
+        flags = [m["flagged"] for m in misfits]
+        assert result.misfit.flagged.dtype == (bool if None not in flags else np.float64)

@@ -9,8 +9,10 @@
 //   mean number of steps, over 64 data sets taken in turn.
 // - linearStart/N: the linear start alone.
 // - legacyFit/N/fast: the fit of the legacy program with its principal
-//   axes and attitude (fast 0, as strain fit makes it) and its tensor and
-//   axes alone (fast 1, as a Monte Carlo sample of it makes them).
+//   axes and attitude (fast 0, as strain fit makes it, the banded
+//   decompositions), its tensor and axes alone (fast 1, as a Monte Carlo
+//   sample of it makes them), and the same as fast 0 step by step (fast 2,
+//   the decompositions deciding on logarithms: the same doubles).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -58,20 +60,20 @@ void linearStartOnly(benchmark::State& state) {
 
 void legacyFit(benchmark::State& state) {
     const std::vector<std::vector<Section>> sets = dataSets(static_cast<int>(state.range(0)));
-    const bool fast = state.range(1) != 0;
+    const auto way = state.range(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::vector<Section>& sections = sets[i++ % sets.size()];
-        if (fast) {
-            benchmark::DoNotOptimize(fastFit(sections));
-        } else {
-            benchmark::DoNotOptimize(sectfitFit(sections));
+        switch (way) {
+            case 0: benchmark::DoNotOptimize(sectfitFit(sections)); break;
+            case 1: benchmark::DoNotOptimize(fastFit(sections)); break;
+            default: benchmark::DoNotOptimize(sectfitFit(sections, FitPath::stepByStep)); break;
         }
     }
 }
 
 BENCHMARK(likelihoodFit)->ArgName("N")->Arg(5)->Arg(10)->Arg(20)->Arg(100);
 BENCHMARK(linearStartOnly)->Name("linearStart")->ArgName("N")->Arg(5)->Arg(10)->Arg(20)->Arg(100);
-BENCHMARK(legacyFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 10, 20, 100}, {0, 1}});
+BENCHMARK(legacyFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 10, 20, 100}, {0, 1, 2}});
 
 }  // namespace

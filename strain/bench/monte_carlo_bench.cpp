@@ -1,27 +1,32 @@
-// Speed of the Monte Carlo confidence: samples per second, on one core and
-// on all of them, for data sets of N = 5 and N = 20 sections cut from a
-// known ellipsoid with noise of 5 % in the ratios and 5 degrees in the rakes.
+// Speed of the Monte Carlo confidence (the parametric bootstrap): samples
+// per second, on one core and on all of them, for data sets of N = 5 and
+// N = 20 sections cut from a known ellipsoid with noise of 5 % in the ratios
+// and 5 degrees in the rakes, fitted by maximum likelihood (method 0) or by
+// sectfit's fit (method 1).
 //
-//   cmake --build build --target strain_bench && build/bin/strain_bench
+//   cmake --build build --target strain_bench && build/bin/strain_bench --benchmark_filter='sample|monteCarlo'
 //
-// - sample/N: one sample (draws, fit and principal axes) after another on
-//   one core; samples_per_second is the rate of one core.
-// - sampleFit/N/fast: the fit and axes of one sample step by step (fast 0,
-//   as analyseDataSet) and as the samples take them (fast 1, the same
-//   doubles with the decompositions' thresholds decided mostly without
+// - sample/N/method: one sample (draws, fit and principal axes) after
+//   another on one core; samples_per_second is the rate of one core.
+// - sampleFit/N/fast: the legacy fit and axes of one sample step by step
+//   (fast 0, as analyseDataSet) and as the samples take them (fast 1, the
+//   same doubles with the decompositions' thresholds decided mostly without
 //   logarithms).
-// - monteCarlo/N/samples: the whole estimate of one data set (samples, cones
-//   and intervals) on all cores (STRAIN_THREADS or every hardware thread);
-//   samples_per_second_per_core is its rate divided by the workers.
+// - summary/workers: cones, regions and intervals read off 10,000 samples
+//   of N = 20, on one worker (1) or all cores (0).
+// - monteCarlo/N/samples/method/workers: the whole estimate of one data set
+//   (samples, cones, regions and intervals) on one worker (workers 1) or on
+//   all cores (workers 0: STRAIN_THREADS or every core); its time is the
+//   figure, samples_per_second_per_core its rate divided by the workers.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "core/analysis.hpp"
 #include "core/work_pool.hpp"
 #include "strain/estimates/monte_carlo.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/synthesis.hpp"
 
 namespace {
@@ -36,25 +41,29 @@ std::vector<Section> dataSet(int sections) {
     return cutDataSets(plan).front();
 }
 
-const std::array<Vector3, 3> trueAxes = [] {
-    const Matrix3x3 axes = axesFromAttitude(120.0, 40.0, 65.0);
-    return std::array<Vector3, 3>{axes[0], axes[1], axes[2]};
-}();
+DataSetResult fitted(int sections, std::int64_t method) {
+    InputDataSet input;
+    input.file = "bench.sfd";
+    input.set = 1;
+    input.sections = dataSet(sections);
+    return analyseDataSet(input, {method == 0 ? FitMethod::maximumLikelihood : FitMethod::legacy, {}});
+}
 
 void sample(benchmark::State& state) {
-    const std::vector<Section> sections = dataSet(static_cast<int>(state.range(0)));
-    const MonteCarloOptions options;
+    const DataSetResult fit = fitted(static_cast<int>(state.range(0)), state.range(1));
+    const Bootstrap bootstrap(fit, {});
+    LikelihoodProblem scratch = bootstrap.scratchProblem();
     std::uint64_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fitSample(sections, options, 1, i++));
+        benchmark::DoNotOptimize(bootstrap.sample(i++, scratch));
     }
     state.counters["samples_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The fit of one sample, as analyseDataSet makes it (fitEllipsoid and
-// principalAxes) and as the samples make it (fitAxesFast, the same doubles),
-// side by side.
+// The legacy fit of one sample, as analyseDataSet makes it (fitEllipsoid
+// and principalAxes) and as the samples make it (fitAxesFast, the same
+// doubles), side by side.
 void sampleFit(benchmark::State& state) {
     const core::DynamicSections sections(dataSet(static_cast<int>(state.range(0))));
     const bool fast = state.range(1) != 0;
@@ -68,12 +77,12 @@ void sampleFit(benchmark::State& state) {
 }
 
 void monteCarlo(benchmark::State& state) {
-    const std::vector<Section> sections = dataSet(static_cast<int>(state.range(0)));
+    const DataSetResult fit = fitted(static_cast<int>(state.range(0)), state.range(2));
     MonteCarloOptions options;
     options.samples = static_cast<std::size_t>(state.range(1));
-    core::WorkPool pool(core::threadCountFromEnvironment());
+    core::WorkPool pool(state.range(3) == 0 ? core::threadCountFromEnvironment() : 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(monteCarloErrors(sections, trueAxes, options, 1, pool));
+        benchmark::DoNotOptimize(monteCarloErrors(fit, options, pool));
     }
     const double samples = static_cast<double>(state.iterations()) * static_cast<double>(options.samples);
     state.counters["workers"] = static_cast<double>(pool.size());
@@ -82,9 +91,26 @@ void monteCarlo(benchmark::State& state) {
         benchmark::Counter(samples / static_cast<double>(pool.size()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(sample)->ArgName("N")->Arg(5)->Arg(20);
+// The reading of the estimate off 10,000 samples (cones, regions and
+// intervals), after the samples, on one worker or on all cores.
+void summary(benchmark::State& state) {
+    const DataSetResult fit = fitted(20, 0);
+    MonteCarloOptions options;
+    options.samples = 10000;
+    core::WorkPool pool(state.range(0) == 0 ? core::threadCountFromEnvironment() : 1);
+    const std::vector<MonteCarloSample> samples = Bootstrap(fit, options).samples(pool);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(summarise(fit, samples, options, pool));
+    }
+}
+
+BENCHMARK(summary)->ArgNames({"workers"})->Args({1})->Args({0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sample)->ArgNames({"N", "method"})->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(sampleFit)->ArgNames({"N", "fast"})->ArgsProduct({{5, 20}, {0, 1}});
-BENCHMARK(monteCarlo)->ArgNames({"N", "samples"})->Args({5, 10000})->Args({20, 10000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(monteCarlo)
+    ->ArgNames({"N", "samples", "method", "workers"})
+    ->ArgsProduct({{5, 20}, {10000}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
-

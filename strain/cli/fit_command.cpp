@@ -27,8 +27,10 @@
 #include "strain/cli/output_file.hpp"
 #include "strain/cli/output_format.hpp"
 #include "strain/estimates/registry.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/input.hpp"
 #include "strain/model/printable.hpp"
+#include "strain/output/common.hpp"
 #include "strain/output/formats.hpp"
 
 namespace strain {
@@ -142,6 +144,24 @@ int runFit(const FitOptions& options) {
     return run.exitStatus;
 }
 
+// The problems of a file as strain fit finds them before it fits: the
+// readers', and what the planes of each sound data set say of it (an
+// underdetermined data set, a plane measured twice), in line order.
+std::vector<Problem> checkProblems(const ReadResult& read) {
+    std::vector<Problem> problems = allProblems(read);
+    for (const InputDataSet& set : read.dataSets) {
+        if (!set.readError.empty()) continue;
+        for (Problem p : geometryProblems(set)) {
+            if (p.severity == Severity::error) {
+                p.what = fmt::format("data set {} {}: {}", set.set, statusPhrase(Status::underdetermined), p.what);
+            }
+            problems.push_back(std::move(p));
+        }
+    }
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return problems;
+}
+
 // Problems (errors) make the exit status 1, warnings do not, as in strain fit.
 int runCheck(const std::vector<std::string>& files, const ReadOptions& options) {
     OutputFile output("-");
@@ -151,11 +171,16 @@ int runCheck(const std::vector<std::string>& files, const ReadOptions& options) 
     const std::vector<ReadResult> reads = readFiles(files, options, pool);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ReadResult& read = reads[i];
-        for (const Problem& p : allProblems(read)) fmt::print(stderr, "{}\n", problemMessage(p));
+        const std::vector<Problem> problems = checkProblems(read);
+        for (const Problem& p : problems) fmt::print(stderr, "{}\n", problemMessage(p));
         std::size_t sections = 0;
         for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
-        const std::size_t n = problemCount(read, Severity::error);
-        const std::size_t warnings = problemCount(read, Severity::warning);
+        const auto count = [&problems](Severity severity) {
+            return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(),
+                                                          [severity](const Problem& p) { return p.severity == severity; }));
+        };
+        const std::size_t n = count(Severity::error);
+        const std::size_t warnings = count(Severity::warning);
         summary += fmt::format("{}: {} data set{}, {} section{}, {}{}\n", printable(files[i]), read.dataSets.size(),
                                read.dataSets.size() == 1 ? "" : "s", sections, sections == 1 ? "" : "s",
                                n == 0 ? std::string("no problems") : fmt::format("{} problem{}", n, n == 1 ? "" : "s"),
@@ -287,6 +312,14 @@ void addCheckCommand(CLI::App& app, CommandAction& action) {
         auto files = std::make_shared<std::vector<std::string>>();
         auto read = std::make_shared<ReadOptions>();
         addFileOptions(*check, *files, *read);
+        // Taken and checked as fit and plot take them, so that one command
+        // line's options serve all three; reading does not depend on them.
+        auto settings = std::make_shared<FitSettings>();
+        addFitOptions(*check, *settings);
+        for (const char* name : {"--method", "--default-errors"}) {
+            CLI::Option* option = check->get_option(name);
+            option->description(option->get_description() + "; check reads without fitting and only checks the value");
+        }
         check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
     });
 }

@@ -3,9 +3,13 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "strain/cli/command.hpp"
 #include "strain/estimates/registry.hpp"
 #include "strain/model/analysis.hpp"
+#include "strain/output/common.hpp"
 
 namespace strain {
 
@@ -63,15 +67,23 @@ std::vector<FileResults> analyseFiles(std::vector<ReadResult> reads, const FitSe
     return files;
 }
 
+std::vector<std::string> analysisWarnings(const DataSetResult& r) {
+    std::vector<std::string> lines;
+    const InputDataSet& in = r.input;
+    for (const Problem& w : r.warnings) {
+        const bool read = std::any_of(in.problems.begin(), in.problems.end(),
+                                      [&w](const Problem& p) { return p.line == w.line && p.what == w.what; });
+        if (!read) lines.push_back(problemMessage(w));
+    }
+    return lines;
+}
+
 std::optional<std::string> dataSetMessage(const DataSetResult& r) {
-    if (r.status == Status::analysed) return std::nullopt;
+    // An unreadable file's record: its reader's problem says why.
+    if (r.status == Status::analysed || r.status == Status::unreadable) return std::nullopt;
     const InputDataSet& in = r.input;
     return problemMessage({in.file, in.line, Severity::error,
-                           fmt::format("data set {} {}: {}", in.set,
-                                       r.status == Status::notEllipsoid   ? "is not an ellipsoid"
-                                       : r.status == Status::notConverged ? "did not converge"
-                                                                          : "is not analysed",
-                                       r.reason)});
+                           fmt::format("data set {} {}: {}", in.set, statusPhrase(r.status), r.reason)});
 }
 
 FitReport fitMessages(const std::vector<FileResults>& files) {
@@ -82,6 +94,7 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
             if (p.severity == Severity::error) report.exitStatus = exitBadInput;
         }
         for (const DataSetResult& r : file.results) {
+            for (std::string& w : analysisWarnings(r)) report.messages.push_back(std::move(w));
             if (std::optional<std::string> message = dataSetMessage(r)) {
                 report.exitStatus = exitBadInput;
                 report.messages.push_back(std::move(*message));
@@ -94,7 +107,10 @@ FitReport fitMessages(const std::vector<FileResults>& files) {
 FitReport fitReport(const std::vector<FileResults>& files, const ReportFormat& format, const ErrorMethod* method) {
     FitReport report = fitMessages(files);
     std::vector<DataSetResult> all;
-    for (const FileResults& file : files) all.insert(all.end(), file.results.begin(), file.results.end());
+    for (const FileResults& file : files) {
+        std::vector<DataSetResult> results = fileResults(file.read, file.results);
+        all.insert(all.end(), std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+    }
     report.output = format.write(all, method);
     return report;
 }

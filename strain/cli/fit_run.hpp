@@ -47,7 +47,12 @@ struct FitReport {
     int exitStatus = 0;
 };
 
-// The line for a data set that gave no ellipsoid (status 1), or none.
+// The lines of the warnings of a data set's analysis (planes measured
+// twice), those its reader did not give.
+[[nodiscard]] std::vector<std::string> analysisWarnings(const DataSetResult& result);
+
+// The line for a data set that gave no ellipsoid (status 1), or none (also
+// for the record of an unreadable file, which its reader's problem names).
 [[nodiscard]] std::optional<std::string> dataSetMessage(const DataSetResult& result);
 
 // The problems of each file and a line for every data set that gave no

@@ -14,10 +14,12 @@ namespace strain {
 
 namespace {
 
-// A data set read and not yet analysed, with the file it came from.
+// A data set read and not yet analysed, with the file it came from; or
+// the record of a file of which no data set could be read, complete.
 struct Pending {
     std::size_t file = 0;
     InputDataSet dataSet;
+    std::optional<DataSetResult> record;
 };
 
 // The messages of one file: its problems, then a line for each data set
@@ -36,6 +38,8 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
     batch = std::max<std::size_t>(batch, 1);
     StreamedFit run;
     std::vector<FileMessages> messages(files.size());
+    std::vector<std::vector<Problem>> warnings(files.size());  // of each file as a whole
+    std::size_t records = 0;                                    // pending records of unreadable files
     std::deque<Pending> pending;
     std::size_t nextFile = 0;
     std::size_t written = 0;  // data sets handed to the writer
@@ -50,7 +54,13 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
                 if (p.severity == Severity::error) run.exitStatus = exitBadInput;
             }
             progress.found.fetch_add(reads[i].dataSets.size(), std::memory_order_relaxed);
-            for (InputDataSet& set : reads[i].dataSets) pending.push_back({nextFile + i, std::move(set)});
+            warnings[nextFile + i] = fileWarnings(reads[i]);
+            for (InputDataSet& set : reads[i].dataSets) pending.push_back({nextFile + i, std::move(set), {}});
+            if (std::optional<DataSetResult> record = unreadableRecord(reads[i])) {
+                pending.push_back({nextFile + i, {}, std::move(record)});
+                progress.found.fetch_add(1, std::memory_order_relaxed);
+                ++records;
+            }
         }
         nextFile += reads.size();
     };
@@ -68,6 +78,8 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         }
         return count;
     };
+    // A pending data set's result, or its record.
+    const auto analysed = [&](const Pending& p) { return p.record ? *p.record : analyseDataSet(p.dataSet, settings); };
     const auto readFile = [&](std::vector<ReadResult>& reads, std::size_t j) {
         reads[j] = readInput(files[nextFile + j], serial);
     };
@@ -83,7 +95,9 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
                           input, pool);
             take(reads);
         }
-        if (pending.empty() || writer.failed()) break;
+        // Records of unreadable files alone, and nothing read before them:
+        // the run has read nothing.
+        if (pending.empty() || writer.failed() || (!begun && records == pending.size())) break;
 
         const std::size_t n = std::min(batch, pending.size());
         // The files after are read in the same loop as the batch is fitted
@@ -94,17 +108,22 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         // separator, and the first of all by the beginning of the output.
         std::vector<std::string> pieces(n);
         std::vector<std::optional<std::string>> problems(n);
+        std::vector<std::vector<std::string>> lines(n);  // of the analyses' warnings
         const auto formatItem = [&](std::size_t i, const DataSetResult& result) {
             std::string& piece = pieces[i];
             piece = written + i == 0 ? format.begin(method) : std::string(format.between);
-            piece += format.item(result, method);
             problems[i] = dataSetMessage(result);
+            lines[i] = analysisWarnings(result);
+            // The file's warnings are the data set's too (a record holds them).
+            const std::vector<Problem>& own = warnings[pending[i].file];
+            piece += pending[i].record || own.empty() ? format.item(result, method)
+                                                      : format.item(withFileWarnings(result, own), method);
         };
         if (method == nullptr) {
             pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
                 if (k < ahead) return readFile(reads, k);
                 const std::size_t i = k - ahead;
-                formatItem(i, analyseDataSet(pending[i].dataSet, settings));
+                formatItem(i, analysed(pending[i]));
                 progress.done.fetch_add(1, std::memory_order_relaxed);
             });
         } else {
@@ -113,20 +132,23 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             std::vector<DataSetResult> results(n);
             pool.forEach(ahead + n, [&](std::size_t k, std::size_t) {
                 if (k < ahead) return readFile(reads, k);
-                results[k - ahead] = analyseDataSet(pending[k - ahead].dataSet, settings);
+                results[k - ahead] = analysed(pending[k - ahead]);
             });
             for (DataSetResult& result : results) {
-                result = withErrors(std::move(result), *method, pool);
+                if (result.status != Status::unreadable) result = withErrors(std::move(result), *method, pool);
                 progress.done.fetch_add(1, std::memory_order_relaxed);
             }
             pool.forEach(n, [&](std::size_t i, std::size_t) { formatItem(i, results[i]); });
         }
         for (std::size_t i = 0; i < n; ++i) {
+            for (std::string& w : lines[i]) messages[pending[i].file].dataSets.push_back(std::move(w));
             if (problems[i]) {
                 messages[pending[i].file].dataSets.push_back(std::move(*problems[i]));
                 run.exitStatus = exitBadInput;
             }
         }
+        records -= static_cast<std::size_t>(std::count_if(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n),
+                                                           [](const Pending& p) { return p.record.has_value(); }));
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
         take(reads);
         begun = true;

@@ -87,11 +87,13 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (!isStandardOutput()) target_ = followLinks(path_);
 }
 
+OutputFile::OutputFile(std::string path, Quiet) : OutputFile(std::move(path)) { quiet_ = true; }
+
 OutputFile::~OutputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
     if (!temporary_.empty() && !committed_) {
         std::remove(temporary_.c_str());
-        pending.store(false);
+        if (!quiet_) pending.store(false);
     }
 }
 
@@ -107,8 +109,14 @@ bool OutputFile::replacesAnInput(const std::vector<std::string>& inputs) const {
 }
 
 bool OutputFile::fail() const {
-    fmt::print(stderr, "strain: {}: cannot be written: {}\n", isStandardOutput() ? "standard output" : printable(path_),
-               std::strerror(errno));
+    const std::string message = fmt::format("strain: {}: cannot be written: {}",
+                                            isStandardOutput() ? "standard output" : printable(path_),
+                                            std::strerror(errno));
+    if (quiet_) {
+        failure_ = message;
+    } else {
+        fmt::print(stderr, "{}\n", message);
+    }
     return false;
 }
 
@@ -119,24 +127,30 @@ bool OutputFile::open() {
         errno = ENAMETOOLONG;
         return fail();
     }
-    watchSignals();
-    // The signals wait while the file is made and its name given to the
-    // handler, so that none comes between and leaves the file behind. (The
-    // run's threads start after this.)
-    sigset_t watched;
-    sigset_t before;
-    sigemptyset(&watched);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&watched, s);
-    ::pthread_sigmask(SIG_BLOCK, &watched, &before);
-    descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor_ >= 0) {
-        std::copy(name.begin(), name.end(), pendingName.begin());
-        pendingName[name.size()] = '\0';
-        pending.store(true);
+    if (quiet_) {
+        // The caller's own signal handlers stay; the destructor removes
+        // the file.
+        descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+    } else {
+        watchSignals();
+        // The signals wait while the file is made and its name given to the
+        // handler, so that none comes between and leaves the file behind.
+        // (The run's threads start after this.)
+        sigset_t watched;
+        sigset_t before;
+        sigemptyset(&watched);
+        for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&watched, s);
+        ::pthread_sigmask(SIG_BLOCK, &watched, &before);
+        descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (descriptor_ >= 0) {
+            std::copy(name.begin(), name.end(), pendingName.begin());
+            pendingName[name.size()] = '\0';
+            pending.store(true);
+        }
+        const int made = errno;
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        errno = made;
     }
-    const int made = errno;
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = made;
     if (descriptor_ < 0) return fail();
     temporary_ = std::move(name);
     // mkstemp makes the file private: it gets the permission bits of the
@@ -173,7 +187,7 @@ bool OutputFile::commit() {
     if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) return fail();
     if (::close(std::exchange(descriptor_, -1)) != 0) return fail();
     committed_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (committed_) pending.store(false);
+    if (committed_ && !quiet_) pending.store(false);
     return committed_ || fail();
 }
 
@@ -182,6 +196,13 @@ bool standardOutputWritten() {
     if (errno == 0) errno = EIO;
     fmt::print(stderr, "strain: standard output: cannot be written: {}\n", std::strerror(errno));
     return false;
+}
+
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+    OutputFile file(path, OutputFile::Quiet{});
+    if (file.isStandardOutput()) return fmt::format("strain: {}: a file name expected", printable(path));
+    if (file.open() && file.commit(bytes)) return std::nullopt;
+    return file.failure_;
 }
 
 }  // namespace strain

@@ -22,6 +22,7 @@
 //   signal ends the process; only SIGKILL (or a crash) can leave it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,13 +68,29 @@ public:
     bool fail() const;
 
 private:
+    friend std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
+
+    // The policy for a library's caller: no signal watched, failures kept
+    // in failure_ instead of said.
+    struct Quiet {};
+    OutputFile(std::string path, Quiet);
 
     std::string path_;
     std::string target_;     // the file replaced: path_ with its links followed
     std::string temporary_;  // its name, once open
     int descriptor_ = -1;
     bool committed_ = false;
+    bool quiet_ = false;
+    mutable std::string failure_;  // quiet: what fail() would have said, without its line end
 };
+
+// `bytes` as the whole file `path` (not standard output), by the rules of a
+// file named by -o, for a program that embeds the library: no signal
+// handler is installed (the caller's stay; the temporary file goes when
+// this returns, whatever happens), and nothing is said. None when written,
+// else the message commit would print ("strain: PATH: cannot be written:
+// why"), the file as it was.
+[[nodiscard]] std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // Flushes standard output and reports, as commit does, when anything
 // written to it was lost; false then.

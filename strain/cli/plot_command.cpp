@@ -3,11 +3,9 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -20,7 +18,7 @@
 #include "strain/cli/command_options.hpp"
 #include "strain/cli/fit_run.hpp"
 #include "strain/cli/output_file.hpp"
-#include "strain/plot/render.hpp"
+#include "strain/cli/plot_output.hpp"
 #include "strain/plot/shape_diagrams.hpp"
 #include "strain/plot/stereonet.hpp"
 
@@ -29,7 +27,6 @@ namespace strain {
 namespace {
 
 enum class Diagram { stereonet, flinn, nadai };
-enum class PlotFormat { svg, png, pdf };
 
 struct PlotOptions {
     std::vector<std::string> files;
@@ -44,26 +41,6 @@ struct PlotOptions {
     std::string labels = "auto";  // Flinn and Hsu-Nadai
     std::string group = "file";
 };
-
-// The format of the file named `output`, by its extension.
-std::optional<PlotFormat> formatOf(const std::string& output) {
-    if (output.empty() || output == "-") {
-        return PlotFormat::svg;
-    }
-    std::string extension = std::filesystem::path(output).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".svg") {
-        return PlotFormat::svg;
-    }
-    if (extension == ".png") {
-        return PlotFormat::png;
-    }
-    if (extension == ".pdf") {
-        return PlotFormat::pdf;
-    }
-    return std::nullopt;
-}
 
 // The check of a whole-number option from `low` to `high`: decimal digits
 // only (no sign, no 0x, no exponent).
@@ -119,20 +96,10 @@ std::string drawn(Diagram diagram, const std::vector<DataSetResult>& results, co
     return {};
 }
 
-std::string inFormat(PlotFormat format, std::string svg, int dotsPerInch) {
-    switch (format) {
-        case PlotFormat::svg: return svg;
-        case PlotFormat::png: return renderPng(svg, dotsPerInch);
-        case PlotFormat::pdf: return renderPdf(svg);
-    }
-    return {};
-}
-
 int runPlot(Diagram diagram, const PlotOptions& options) {
-    const std::optional<PlotFormat> format = formatOf(options.output);
+    const std::optional<PlotFormat> format = plotFormatOf(options.output);
     if (!format) {
-        fmt::print(stderr, "strain: {}: unknown output format: the name must end in .svg, .png or .pdf\n",
-                   options.output);
+        fmt::print(stderr, "{}\n", unknownPlotFormat(options.output));
         return exitUsage;
     }
     OutputFile output(options.output);
@@ -178,7 +145,7 @@ int runPlot(Diagram diagram, const PlotOptions& options) {
         fmt::print(stderr, "strain: no plot was made\n");
         return exitBadInput;
     }
-    const std::string bytes = inFormat(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
+    const std::string bytes = plotBytes(*format, drawn(diagram, results, options, dataSets), options.dotsPerInch);
     if (!output.commit(bytes)) return exitWriteFailed;
     return fileFailed || checked.exitStatus != exitSuccess ? exitBadInput : exitSuccess;
 }

@@ -77,8 +77,21 @@ public:
     ErrorMethod& operator=(const ErrorMethod&) = delete;
 };
 
-// The CSV columns of the common view: X_cone, Y_cone, Z_cone, then the low
-// and high end of every shape interval (Rxy_low, Rxy_high, ...).
-[[nodiscard]] std::vector<CsvColumn> viewColumns();
+// The CSV columns of the common view: the cones X_SUFFIX, Y_SUFFIX,
+// Z_SUFFIX (X_cone, ...), then the low and high end of every shape interval
+// (Rxy_low, Rxy_high, ...).
+[[nodiscard]] std::vector<CsvColumn> viewColumns(std::string_view coneSuffix = "cone");
+
+// The CSV columns of an estimate's spreads (empty without them): X_plus,
+// X_minus, Y_plus, Y_minus, Z_plus, Z_minus, strike_plus, strike_minus,
+// dip_direction_plus, dip_direction_minus, dip_plus, dip_minus, rake_plus,
+// rake_minus.
+[[nodiscard]] std::vector<CsvColumn> spreadColumns();
+
+// The CSV columns of the common view's elliptical regions: for each axis the
+// semi-axes in degrees and the trend and plunge of the larger
+// (X_region_major, X_region_minor, X_region_trend, X_region_plunge, ...;
+// empty without regions).
+[[nodiscard]] std::vector<CsvColumn> regionColumns();
 
 }  // namespace strain

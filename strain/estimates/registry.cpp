@@ -13,7 +13,7 @@ std::vector<std::unique_ptr<ErrorMethod>> makeErrorMethods() {
 }
 
 DataSetResult withErrors(DataSetResult fit, const ErrorMethod& method, core::WorkPool& pool) {
-    if (fit.status == Status::notAnalysed) return fit;
+    if (!hasFit(fit.status)) return fit;
     Estimate estimate = method.estimate(fit, pool);
     fit.errors = std::move(estimate.errors);
     if (estimate.sectfitRanges) {

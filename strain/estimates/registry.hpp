@@ -13,8 +13,8 @@ namespace strain {
 [[nodiscard]] std::vector<std::unique_ptr<ErrorMethod>> makeErrorMethods();
 
 // `fit` with the estimate of `method`: its errors, and sectfit's error
-// ranges where the method gives them. A data set not analysed is returned
-// as it is.
+// ranges where the method gives them. A data set without a fit (not
+// analysed, underdetermined) is returned as it is.
 [[nodiscard]] DataSetResult withErrors(DataSetResult fit, const ErrorMethod& method, core::WorkPool& pool);
 
 }  // namespace strain

@@ -31,7 +31,75 @@ std::string notAnalysedReason(const InputDataSet& set) {
     return {};
 }
 
+int sectionLine(const InputDataSet& set, std::size_t index) {
+    return index < set.sectionLines.size() ? set.sectionLines[index] : set.line;
+}
+
+void byLine(std::vector<Problem>& problems) {
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+}
+
 }  // namespace
+
+std::string numberList(const std::vector<std::size_t>& indices) {
+    std::string list;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0) list += i + 1 == indices.size() ? " and " : ", ";
+        list += std::to_string(indices[i] + 1);
+    }
+    return list;
+}
+
+std::vector<std::vector<std::size_t>> planeGroups(std::span<const Section> sections) {
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<Vector3> poles;  // of each group's first section
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Vector3 pole = planeFrame(sections[i].dip, sections[i].dipDirection).normal;
+        const auto same = std::find_if(poles.begin(), poles.end(), [&pole](const Vector3& p) {
+            return angleBetweenLines(p, pole) <= attitudeTolerance;
+        });
+        if (same == poles.end()) {
+            poles.push_back(pole);
+            groups.push_back({i});
+        } else {
+            groups[static_cast<std::size_t>(same - poles.begin())].push_back(i);
+        }
+    }
+    return groups;
+}
+
+std::vector<Problem> geometryProblems(const InputDataSet& set) {
+    std::vector<Problem> problems;
+    const std::vector<std::vector<std::size_t>> groups = planeGroups(set.sections);
+    const auto sections = [](const std::vector<std::size_t>& group) {
+        return fmt::format("section{} {}", group.size() == 1 ? "" : "s", numberList(group));
+    };
+    if (groups.size() == 1) {
+        problems.push_back({set.file, set.line, Severity::error,
+                            fmt::format("all {} sections lie on one plane: at least 3 distinct planes are needed",
+                                        set.sections.size())});
+    } else if (groups.size() == 2) {
+        problems.push_back({set.file, set.line, Severity::error,
+                            fmt::format("the sections lie on only 2 distinct planes ({} on one, {} on the other): "
+                                        "at least 3 are needed",
+                                        sections(groups[0]), sections(groups[1]))});
+    } else {
+        for (const std::vector<std::size_t>& group : groups) {
+            if (group.size() < 2) continue;
+            problems.push_back({set.file, sectionLine(set, group[1]), Severity::warning,
+                                fmt::format("data set {}: {} lie on one plane", set.set, sections(group))});
+        }
+        const std::array<double, 6> singular = equationSingularValues(set.sections);
+        if (!(singular[5] > rankTolerance * singular[0])) {
+            problems.push_back({set.file, set.line, Severity::error,
+                                fmt::format("the fit's equations are rank-deficient (smallest singular value {:.2g} "
+                                            "of the largest): the planes do not determine an ellipsoid",
+                                            singular[0] > 0.0 ? singular[5] / singular[0] : 0.0)});
+        }
+    }
+    byLine(problems);
+    return problems;
+}
 
 bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions) {
     return std::all_of(directions.begin(), directions.end(), [&q](const Vector3& v) {
@@ -76,6 +144,10 @@ Shape shapeOf(double x, double y, double z) {
     return s;
 }
 
+std::array<std::optional<double>, shapeValueNames.size()> shapeValues(const Shape& s) {
+    return {s.rxy, s.ryz, s.rxz, s.flinnK, s.lode, s.octahedralShearStrain, s.jelinekP};
+}
+
 Matrix3x3 reportedQuadric(const DataSetResult& result) {
     const Vector3 lengths{result.axes[0].length, result.axes[1].length, result.axes[2].length};
     return ellipsoidMatrix(lengths, {result.axes[0].cosines, result.axes[1].cosines, result.axes[2].cosines});
@@ -114,11 +186,26 @@ Misfit misfitOf(std::span<const Section> sections, const Matrix3x3& quadric, con
 DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& settings, FitPath path) {
     DataSetResult result;
     result.input = dataSet;
+    for (const Problem& p : dataSet.problems) {
+        if (p.severity == Severity::warning) result.warnings.push_back(p);
+    }
     result.fit.method = settings.method;
     result.fit.defaults = settings.defaults;
     result.reason = notAnalysedReason(dataSet);
     if (!result.reason.empty()) {
         result.status = Status::notAnalysed;
+        return result;
+    }
+    for (Problem& p : geometryProblems(dataSet)) {
+        if (p.severity == Severity::warning) {
+            result.warnings.push_back(std::move(p));
+        } else if (result.reason.empty()) {
+            result.reason = std::move(p.what);
+        }
+    }
+    byLine(result.warnings);
+    if (!result.reason.empty()) {
+        result.status = Status::underdetermined;
         return result;
     }
     const std::vector<Section>& sections = dataSet.sections;
@@ -174,6 +261,49 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
     result.fit.chiSquare = misfit.chiSquare;
     result.fit.pValue = misfit.pValue;
     return result;
+}
+
+std::vector<Problem> fileWarnings(const ReadResult& read) {
+    std::vector<Problem> warnings;
+    for (const Problem& p : read.problems) {
+        if (p.severity == Severity::warning) warnings.push_back(p);
+    }
+    return warnings;
+}
+
+DataSetResult withFileWarnings(DataSetResult result, const std::vector<Problem>& warnings) {
+    if (warnings.empty()) return result;
+    result.warnings.insert(result.warnings.begin(), warnings.begin(), warnings.end());
+    byLine(result.warnings);
+    return result;
+}
+
+std::optional<DataSetResult> unreadableRecord(const ReadResult& read) {
+    if (!read.dataSets.empty() || read.readError.empty()) return std::nullopt;
+    DataSetResult unreadable;
+    unreadable.status = Status::unreadable;
+    unreadable.reason = read.readError;
+    unreadable.warnings = fileWarnings(read);
+    const auto stop = std::find_if(read.problems.begin(), read.problems.end(), [&read](const Problem& p) {
+        return p.severity == Severity::error && p.what == read.readError;
+    });
+    if (stop != read.problems.end()) {
+        unreadable.input.file = stop->file;
+        unreadable.input.line = stop->line;
+    } else if (!read.problems.empty()) {
+        unreadable.input.file = read.problems.front().file;
+    }
+    return unreadable;
+}
+
+std::vector<DataSetResult> fileResults(const ReadResult& read, std::vector<DataSetResult> results) {
+    if (std::optional<DataSetResult> record = unreadableRecord(read)) {
+        results.push_back(std::move(*record));
+        return results;
+    }
+    const std::vector<Problem> warnings = fileWarnings(read);
+    for (DataSetResult& r : results) r = withFileWarnings(std::move(r), warnings);
+    return results;
 }
 
 }  // namespace strain

@@ -40,9 +40,10 @@ struct ShapeValueName {
     const char* text;
     std::optional<Interval> ShapeIntervals::*interval;
 };
-inline constexpr std::array<ShapeValueName, 6> shapeValueNames{{
+inline constexpr std::array<ShapeValueName, 7> shapeValueNames{{
     {"Rxy", "Rxy", "Rxy", &ShapeIntervals::rxy},
     {"Ryz", "Ryz", "Ryz", &ShapeIntervals::ryz},
+    {"Rxz", "Rxz", "Rxz", &ShapeIntervals::rxz},
     {"flinnK", "flinn_k", "k", &ShapeIntervals::flinnK},
     {"lode", "lode", "Lode", &ShapeIntervals::lode},
     {"octahedralShearStrain", "octahedral_shear_strain", "octahedral shear strain",
@@ -78,13 +79,33 @@ struct ConfidenceWords {
     std::string title;       // text report, "errors (TITLE): ...": "Monte Carlo, 1000 samples, seed 1"
     std::string cones;       // text report, "CONES X 1.0, Y 2.0, Z 3.0 degrees": "95 % cones"
     std::string intervals;   // text report, "INTERVALS: Rxy 1.460 to 1.787, ...": "95 % intervals"
+    std::string regions;     // text report, "REGIONS: X 4.1 by 2.3 degrees, ...": "95 % regions"
     std::vector<std::string> notes;  // text report: further lines
-    std::string coneClass;   // stereonet: the class of the cones' elements
-    std::string coneLegend;  // stereonet: the legend of the cones
+    std::string coneClass;   // stereonet: the class of the cones' (or regions') elements
+    std::string coneLegend;  // stereonet: the legend of the cones (or regions)
     std::string sampleNote;  // stereonet: added to the subtitle; empty: nothing
     std::string bars;        // Flinn and Hsu-Nadai diagrams, "bars: BARS"
     std::string jsonCones;       // JSON: the key of the cones
     std::string jsonIntervals;   // JSON: the key of the intervals
+};
+
+// How far a value of the fit rose and fell over a method's estimates: they
+// lie in [value - minus, value + plus], plus and minus at least 0.
+struct Spread {
+    double plus = 0.0;
+    double minus = 0.0;
+};
+
+// The spread of every value the fit reports as a number with its own
+// frame: the stretches X, Y and Z, the principal plane and the rake of X,
+// as the fit reports them. The angles rise and fall by the smallest turn:
+// strike and dip direction modulo 360, the rake modulo 180.
+struct ValueSpreads {
+    std::array<Spread, 3> lengths{};  // X, Y, Z
+    Spread strike;
+    Spread dipDirection;
+    Spread dip;
+    Spread rake;
 };
 
 // A value that only its method reports: a count, a number (empty or not
@@ -102,6 +123,7 @@ struct ErrorEstimate {
     std::string method;  // as JSON names it: "trials", "monteCarlo"
     ConfidenceView view;
     ConfidenceWords words;
+    std::optional<ValueSpreads> spreads;  // from a method that has them
     std::vector<ExtraField> extras;  // in report order
 
     // The extra field of that name, or none.

@@ -651,9 +651,11 @@ private:
             case Stage::after:
                 if (extra_ > 0) {
                     builder_.add(noSet, firstExtra_,
-                                 warning(fmt::format("{} after the last of the {} data sets announced at line 1: not "
-                                                     "read",
-                                                     plural(extra_, "line", "lines"), setCount_)));
+                                 warning(fmt::format("{} after {} announced at line 1: not read",
+                                                     plural(extra_, "line", "lines"),
+                                                     setCount_ == 1 ? std::string("the 1 data set")
+                                                                    : fmt::format("the last of the {} data sets",
+                                                                                  setCount_))));
                 }
                 break;
         }

@@ -243,8 +243,7 @@ LikelihoodProblem::LikelihoodProblem(std::span<const Section> sections, const De
     : defaults_(defaults), planes_(sections.size()), measured_(sections.size()) {
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];
-        const PlaneFrame f = planeFrame(s.dip, s.dipDirection);
-        planes_[i] = {f.strike, f.downDip, s.dip, s.dipDirection};
+        place(static_cast<int>(i), s.dip, s.dipDirection);
         Measured& m = measured_[i];
         m.ratioError = s.ratioError;
         m.rakeError = s.rakeError;
@@ -252,6 +251,11 @@ LikelihoodProblem::LikelihoodProblem(std::span<const Section> sections, const De
         allStated_ = allStated_ && m.stated;
         measure(static_cast<int>(i), s.eRatio, s.rake);
     }
+}
+
+void LikelihoodProblem::place(int i, double dip, double dipDirection) {
+    const PlaneFrame f = planeFrame(dip, dipDirection);
+    planes_[index(i)] = {f.strike, f.downDip, dip, dipDirection};
 }
 
 void LikelihoodProblem::measure(int i, double ratio, double rake) {
@@ -432,6 +436,15 @@ Stretches principalStretches(const Eigen::Matrix3d& logStretch) {
         s.axes[static_cast<std::size_t>(k)] = {v(0), v(1), v(2)};
     }
     return s;
+}
+
+Eigen::Matrix3d logStretchOf(const Stretches& stretches) {
+    Eigen::Matrix3d h = Eigen::Matrix3d::Zero();
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Eigen::Vector3d v = Eigen::Vector3d(stretches.axes[k][0], stretches.axes[k][1], stretches.axes[k][2]).normalized();
+        h += std::log(stretches.lengths[k]) * v * v.transpose();
+    }
+    return logStretchMatrix(logStretchParameters(h));
 }
 
 double chiSquarePValue(double chiSquare, int degreesOfFreedom) {

@@ -73,6 +73,8 @@ public:
     // Section i measured again on the same plane with the same stated errors
     // (or defaults): its ratio and rake in degrees.
     void measure(int i, double ratio, double rake);
+    // Section i on another plane (its measurement kept).
+    void place(int i, double dip, double dipDirection);
 
     // The terms of section i, for the fit and the misfit report: the unit
     // vectors along the strike and down the dip of its plane.
@@ -166,6 +168,8 @@ struct Stretches {
     std::array<Vector3, 3> axes{};
 };
 [[nodiscard]] Stretches principalStretches(const Eigen::Matrix3d& logStretch);
+// H of stretches along unit vectors (any scale: made traceless).
+[[nodiscard]] Eigen::Matrix3d logStretchOf(const Stretches& stretches);
 
 // P(chi-square with `degreesOfFreedom` >= chiSquare); not a number for a
 // chi-square that is not finite or fewer than 1 degree of freedom.

@@ -21,33 +21,51 @@ struct CodePoint {
     std::size_t length = 0;  // bytes of its UTF-8 sequence, 1 to 4
 };
 
-// The code point whose valid UTF-8 sequence begins `text`; nothing for an
-// empty text, a byte that cannot begin a sequence, a truncated sequence, an
-// overlong form, a surrogate or a value above U+10FFFF.
-[[nodiscard]] inline std::optional<CodePoint> decodeUtf8(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+// The UTF-8 sequence that begins a non-empty `text`: a character, or an
+// ill-formed part (a byte that cannot begin a sequence, a truncated
+// sequence, an overlong form, a surrogate, a value above U+10FFFF) as long
+// as its longest start that could still have become a character, at least
+// one byte. Each ill-formed part is one U+FFFD where a writer replaces
+// them, as decoders that follow Unicode's practice count them.
+struct Utf8Sequence {
+    std::optional<CodePoint> character;  // nothing: ill-formed
+    std::size_t length = 1;              // bytes taken
+};
+
+[[nodiscard]] inline Utf8Sequence utf8SequenceAt(std::string_view text) {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    if (lead < 0x80) return CodePoint{lead, 1};
+    if (lead < 0x80) return {CodePoint{lead, 1}, 1};
     std::size_t length = 0;
     char32_t value = 0;
-    char32_t lowest = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1FU, lowest = 0x80;
+        length = 2, value = lead & 0x1FU;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0FU, lowest = 0x800;
+        length = 3, value = lead & 0x0FU;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07U, lowest = 0x10000;
+        length = 4, value = lead & 0x07U;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
     } else {
-        return std::nullopt;
+        return {};
     }
-    if (text.size() < length) return std::nullopt;
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0U) != 0x80U) return std::nullopt;
+        const bool fits = i < text.size() && byte(i) >= (i == 1 ? low : 0x80) && byte(i) <= (i == 1 ? high : 0xBF);
+        if (!fits) return {std::nullopt, i};
         value = (value << 6U) | (byte(i) & 0x3FU);
     }
-    if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return CodePoint{value, length};
+    return {CodePoint{value, length}, length};
+}
+
+// The character whose valid UTF-8 sequence begins `text`; nothing for an
+// empty text or an ill-formed sequence.
+[[nodiscard]] inline std::optional<CodePoint> decodeUtf8(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return utf8SequenceAt(text).character;
 }
 
 // Whether a code point is escaped in printable text.

@@ -119,16 +119,25 @@ struct SectfitErrorRanges {
 };
 
 enum class Status {
-    analysed,      // an ellipsoid, with all values
-    notEllipsoid,  // the fitted form is not positive definite: no shape, no misfit
-    notConverged,  // the maximum-likelihood fit did not converge: `reason` says why; no shape, no misfit
-    notAnalysed,   // too few sections, a ratio of 0, ...: `reason` says why
+    analysed,         // an ellipsoid, with all values
+    notEllipsoid,     // the fitted form is not positive definite: no shape, no misfit
+    notConverged,     // the maximum-likelihood fit did not converge: `reason` says why; no shape, no misfit
+    notAnalysed,      // too few sections, a ratio of 0, ...: `reason` says why
+    underdetermined,  // fewer than 3 distinct planes, or rank-deficient equations: no fit
+    unreadable,       // the record of a file of which no data set could be read: `reason` says why
 };
 
+// Whether a result holds sectfit's fit (an ellipsoid or not): the fit's
+// quality, sectfit's values and the tensor.
+[[nodiscard]] constexpr bool hasFit(Status status) {
+    return status == Status::analysed || status == Status::notEllipsoid || status == Status::notConverged;
+}
+
 struct DataSetResult {
-    InputDataSet input;
+    InputDataSet input;               // of an unreadable file: only its name and the line where it stopped
     Status status = Status::notAnalysed;
     std::string reason;
+    std::vector<Problem> warnings;    // of its file, its own and its analysis', in line order
     std::array<PrincipalAxis, 3> axes{};  // X >= Y >= Z
     PlaneAttitude principalPlane;         // holds X and Y, pole Z
     double rake = 0.0;                    // of X within the principal plane

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "strain/model/geometry.hpp"
 #include "strain/output/common.hpp"
 
 namespace strain {
@@ -49,8 +50,46 @@ json extraToJson(const ExtraValue& value) {
     return a;
 }
 
+json text(std::string_view s) { return validUtf8(s); }
+
+json optionalText(std::string_view s) { return s.empty() ? json(nullptr) : text(s); }
+
+json warningsToJson(const std::vector<Problem>& warnings) {
+    json a = json::array();
+    for (const Problem& w : warnings) {
+        a.push_back({{"line", w.line > 0 ? json(w.line) : json(nullptr)}, {"message", text(w.what)}});
+    }
+    return a;
+}
+
 json perAxis(const std::array<double, 3>& values) {
     return {{"X", number(values[0])}, {"Y", number(values[1])}, {"Z", number(values[2])}};
+}
+
+json regionsToJson(const std::array<ConfidenceRegion, 3>& regions) {
+    json j = json::object();
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ConfidenceRegion& r = regions[k];
+        const LineAttitude major = lineAttitude(r.majorDirection);
+        j[axisNames[k]] = {{"major", number(r.major)},
+                           {"minor", number(r.minor)},
+                           {"majorTrend", number(major.trend)},
+                           {"majorPlunge", number(major.plunge)}};
+    }
+    return j;
+}
+
+json spread(const Spread& s) { return {{"plus", number(s.plus)}, {"minus", number(s.minus)}}; }
+
+// The spreads under the names of the values at the data set's top level:
+// axes.X.length, principalPlane.strike, ..., rake.
+void spreadsToJson(json& j, const ValueSpreads& s) {
+    json axes = json::object();
+    for (std::size_t k = 0; k < 3; ++k) axes[axisNames[k]] = {{"length", spread(s.lengths[k])}};
+    j["axes"] = axes;
+    j["principalPlane"] = {
+        {"strike", spread(s.strike)}, {"dipDirection", spread(s.dipDirection)}, {"dip", spread(s.dip)}};
+    j["rake"] = spread(s.rake);
 }
 
 json sectionToJson(const Section& s, int line, const SectionMisfit* misfit) {
@@ -138,6 +177,8 @@ json errorsToJson(const std::optional<ErrorEstimate>& errors) {
         if (!after) {
             j[errors->words.jsonCones] = perAxis(errors->view.cones);
             j[errors->words.jsonIntervals] = intervalsToJson(errors->view.intervals);
+            if (errors->view.regions) j["regions"] = regionsToJson(*errors->view.regions);
+            if (errors->spreads) spreadsToJson(j, *errors->spreads);
         }
     }
     return j;
@@ -151,13 +192,14 @@ json toJson(const DataSetResult& r) {
         const int line = i < in.sectionLines.size() ? in.sectionLines[i] : 0;
         sections.push_back(sectionToJson(in.sections[i], line, i < r.misfit.size() ? &r.misfit[i] : nullptr));
     }
-    json j = {{"file", in.file},
-              {"set", in.set},
-              {"label", in.label.empty() ? json(nullptr) : json(in.label)},
+    json j = {{"file", text(in.file)},
+              {"set", r.status == Status::unreadable ? json(nullptr) : json(in.set)},
+              {"label", optionalText(in.label)},
               {"line", in.line},
               {"sections", sections},
               {"status", statusName(r.status)},
-              {"reason", r.reason.empty() ? json(nullptr) : json(r.reason)},
+              {"reason", optionalText(r.reason)},
+              {"warnings", warningsToJson(r.warnings)},
               {"axes", nullptr},
               {"principalPlane", nullptr},
               {"rake", nullptr},
@@ -188,7 +230,7 @@ json toJson(const DataSetResult& r) {
                       {"octahedralShearStrain", number(r.shape.octahedralShearStrain)},
                       {"jelinekP", number(r.shape.jelinekP)}};
     }
-    if (r.status != Status::notAnalysed) {
+    if (hasFit(r.status)) {
         const FitQuality& f = r.fit;
         j["fit"] = {{"method", f.method == FitMethod::legacy ? "legacy" : "maximumLikelihood"},
                     {"iterations", f.iterations ? json(*f.iterations) : json(nullptr)},
@@ -294,7 +336,7 @@ public:
             null();
         }
     }
-    void text(const std::string& s) { out_ += json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
+    void text(const std::string& s) { out_ += json(validUtf8(s)).dump(); }
     void optionalText(const std::string& s) {
         if (s.empty()) {
             null();
@@ -323,6 +365,11 @@ public:
     void perAxis(const std::array<double, 3>& values, int depth) {
         Object o(*this, depth);
         for (std::size_t k = 0; k < 3; ++k) o.member(axisNames[k]).number(values[k]);
+    }
+    void spread(const Spread& s, int depth) {
+        Object o(*this, depth);
+        o.member("plus").number(s.plus);
+        o.member("minus").number(s.minus);
     }
     std::string& raw() { return out_; }
     void newline(int level) {
@@ -357,6 +404,43 @@ void emitExtra(Emitter& e, const ExtraValue& value) {
     }
 }
 
+// As spreadsToJson: under the names of the values at the data set's top level.
+void emitSpreads(Emitter::Object& o, const ValueSpreads& s) {
+    {
+        Emitter::Object axes(o.member("axes"), o.inner());
+        for (std::size_t k = 0; k < 3; ++k) {
+            Emitter::Object axis(axes.member(axisNames[k]), axes.inner());
+            axis.member("length").spread(s.lengths[k], axis.inner());
+        }
+    }
+    {
+        Emitter::Object plane(o.member("principalPlane"), o.inner());
+        plane.member("strike").spread(s.strike, plane.inner());
+        plane.member("dipDirection").spread(s.dipDirection, plane.inner());
+        plane.member("dip").spread(s.dip, plane.inner());
+    }
+    o.member("rake").spread(s.rake, o.inner());
+}
+
+void emitWarnings(Emitter& e, const std::vector<Problem>& warnings, int depth) {
+    std::string& out = e.raw();
+    out += '[';
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (i > 0) out += ',';
+        e.newline(depth + 1);
+        Emitter::Object w(e, depth + 1);
+        Emitter& line = w.member("line");
+        if (warnings[i].line > 0) {
+            line.integer(warnings[i].line);
+        } else {
+            line.null();
+        }
+        w.member("message").text(warnings[i].what);
+    }
+    if (!warnings.empty()) e.newline(depth);
+    out += ']';
+}
+
 void emitErrors(Emitter& e, const std::optional<ErrorEstimate>& errors, int depth) {
     if (!errors) {
         e.null();
@@ -370,8 +454,25 @@ void emitErrors(Emitter& e, const std::optional<ErrorEstimate>& errors, int dept
         }
         if (!after) {
             o.member(errors->words.jsonCones).perAxis(errors->view.cones, o.inner());
-            Emitter::Object intervals(o.member(errors->words.jsonIntervals), o.inner());
-            for (const ShapeValueName& v : shapeValueNames) intervals.member(v.json).interval(errors->view.intervals.*v.interval);
+            {
+                Emitter::Object intervals(o.member(errors->words.jsonIntervals), o.inner());
+                for (const ShapeValueName& v : shapeValueNames) {
+                    intervals.member(v.json).interval(errors->view.intervals.*v.interval);
+                }
+            }
+            if (errors->spreads) emitSpreads(o, *errors->spreads);
+        }
+        if (!after && errors->view.regions) {
+            Emitter::Object regions(o.member("regions"), o.inner());
+            for (std::size_t k = 0; k < 3; ++k) {
+                const ConfidenceRegion& r = (*errors->view.regions)[k];
+                const LineAttitude major = lineAttitude(r.majorDirection);
+                Emitter::Object region(regions.member(axisNames[k]), regions.inner());
+                region.member("major").number(r.major);
+                region.member("minor").number(r.minor);
+                region.member("majorTrend").number(major.trend);
+                region.member("majorPlunge").number(major.plunge);
+            }
         }
     }
 }
@@ -408,10 +509,15 @@ void emitSection(Emitter& e, const Section& s, int line, const SectionMisfit* mi
 void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
     const InputDataSet& in = r.input;
     const bool analysed = r.status == Status::analysed;
-    const bool fitted = r.status != Status::notAnalysed;
+    const bool fitted = hasFit(r.status);
     Emitter::Object o(e, depth);
     o.member("file").text(in.file);
-    o.member("set").integer(in.set);
+    Emitter& set = o.member("set");
+    if (r.status == Status::unreadable) {
+        set.null();
+    } else {
+        set.integer(in.set);
+    }
     o.member("label").optionalText(in.label);
     o.member("line").integer(in.line);
     {
@@ -429,6 +535,7 @@ void emitDataSet(Emitter& e, const DataSetResult& r, int depth) {
     }
     o.member("status").text(statusName(r.status));
     o.member("reason").optionalText(r.reason);
+    emitWarnings(o.member("warnings"), r.warnings, o.inner());
     Emitter& axes = o.member("axes");
     if (analysed) {
         Emitter::Object a(axes, o.inner());

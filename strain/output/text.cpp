@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "strain/model/analysis.hpp"
+#include "strain/model/printable.hpp"
 #include "strain/output/common.hpp"
 
 namespace strain {
@@ -43,11 +44,19 @@ std::string intervalList(const ShapeIntervals& intervals) {
     return list;
 }
 
+// Names and labels are shown printable: control characters escaped, so
+// that a report line is one line and a terminal takes none as a command.
 std::string dataSetTitle(const InputDataSet& in) {
-    std::string title = fmt::format("{}: data set {}", in.file, in.set);
+    std::string title = fmt::format("{}: data set {}", printable(in.file), in.set);
     // A CSV set value that merely repeats the data set's number says nothing.
-    if (!in.label.empty() && in.label != std::to_string(in.set)) title += fmt::format(" (set {})", in.label);
+    if (!in.label.empty() && in.label != std::to_string(in.set)) title += fmt::format(" (set {})", printable(in.label));
     return title;
+}
+
+std::string warningLines(const DataSetResult& r) {
+    std::string out;
+    for (const Problem& w : r.warnings) out += fmt::format("  warning: {}\n", printable(warningText(w)));
+    return out;
 }
 
 std::string errorLines(const ErrorEstimate& e) {
@@ -55,6 +64,17 @@ std::string errorLines(const ErrorEstimate& e) {
     std::string out = fmt::format("  errors ({}): {} X {}, Y {}, Z {} degrees\n", e.words.title, e.words.cones,
                                   fixed(cones[0], 1), fixed(cones[1], 1), fixed(cones[2], 1));
     out += fmt::format("  {}:{}\n", e.words.intervals, intervalList(e.view.intervals));
+    if (e.view.regions) {
+        // "  95 % regions: X 4.1 by 2.3 degrees, the larger toward 123.4/56.7; ..."
+        std::string list;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const ConfidenceRegion& r = (*e.view.regions)[k];
+            const LineAttitude major = lineAttitude(r.majorDirection);
+            list += fmt::format("{} {} {} by {} degrees, the larger toward {}/{}", k == 0 ? "" : ";", axisNames[k],
+                                fixed(r.major, 1), fixed(r.minor, 1), azimuth(major.trend), fixed(major.plunge, 1));
+        }
+        out += fmt::format("  {}:{}\n", e.words.regions, list);
+    }
     for (const std::string& note : e.words.notes) out += fmt::format("  {}\n", note);
     return out;
 }
@@ -82,19 +102,25 @@ std::string fitLine(const DataSetResult& r) {
 
 std::string textReport(const DataSetResult& r) {
     const InputDataSet& in = r.input;
+    if (r.status == Status::unreadable) {
+        return fmt::format("{}: not read: {}\n{}\n", printable(in.file), printable(r.reason), warningLines(r));
+    }
     std::string out = fmt::format("{} (line {}): {} section{}, ", dataSetTitle(in), in.line, in.sections.size(),
                                   in.sections.size() == 1 ? "" : "s");
     switch (r.status) {
         case Status::notAnalysed:
-            return out + fmt::format("not analysed: {}\n\n", r.reason);
+            return out + fmt::format("not analysed: {}\n{}\n", printable(r.reason), warningLines(r));
+        case Status::underdetermined:
+            return out + fmt::format("underdetermined: {}\n{}\n", printable(r.reason), warningLines(r));
         case Status::notEllipsoid:
-            return out + fmt::format("not an ellipsoid: {}\n\n", r.reason);
+            return out + fmt::format("not an ellipsoid: {}\n{}\n", printable(r.reason), warningLines(r));
         case Status::notConverged:
-            return out + fmt::format("not converged: {}\n\n", r.reason);
+            return out + fmt::format("not converged: {}\n{}\n", printable(r.reason), warningLines(r));
         case Status::analysed:
+        case Status::unreadable:
             break;
     }
-    out += "analysed\n";
+    out += "analysed\n" + warningLines(r);
     out += "  axis  stretch   trend  plunge     east    north       up\n";
     for (std::size_t k = 0; k < 3; ++k) {
         const PrincipalAxis& a = r.axes[k];

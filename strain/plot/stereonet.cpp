@@ -409,22 +409,17 @@ std::optional<AxisRegions> regionsOf(const DataSetResult& result) {
     if (!result.errors) {
         return std::nullopt;
     }
+    // The method's elliptical regions where it gives them, else its cones:
+    // regions of equal semi-axes.
     const ConfidenceView& view = result.errors->view;
     std::array<AxisRegion, 3> axes{};
-    if (view.regions) {
-        // The elliptical regions, where the method gives them, in place of
-        // the cones.
-        for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (view.regions) {
             const ConfidenceRegion& r = (*view.regions)[k];
             axes[k] = {r.major, r.minor, r.majorDirection};
+        } else {
+            axes[k] = {view.cones[k], view.cones[k], {}};
         }
-        const std::string legend =
-            view.level ? fmt::format("{:g} % confidence region", 100.0 * *view.level) : std::string("region of the estimates");
-        return AxisRegions{axes, "confidence-region", legend, view.level.value_or(0.0)};
-    }
-    // Otherwise cones: regions of equal semi-axes.
-    for (std::size_t k = 0; k < 3; ++k) {
-        axes[k] = {view.cones[k], view.cones[k], {}};
     }
     return AxisRegions{axes, result.errors->words.coneClass, result.errors->words.coneLegend, view.level.value_or(0.0)};
 }

@@ -41,8 +41,8 @@ struct AxisRegions {
 };
 
 // The regions that a result's error estimate gives its axes: the
-// confidence cones of Monte Carlo, the largest deviations of the trials;
-// none without errors.
+// elliptical confidence regions of Monte Carlo, the largest deviations of
+// the trials as cones; none without errors.
 [[nodiscard]] std::optional<AxisRegions> regionsOf(const DataSetResult& result);
 
 // The boundary of `region` around `axis`, `steps` lines round, as unit

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "strain/model/printable.hpp"
+
 namespace strain::svg {
 
 std::string number(double value, int decimals) {
@@ -20,52 +22,6 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0
-// if it starts with an ill-formed one, and in `skip` how many bytes that
-// ill-formed part takes (its longest start that could still have become a
-// character, at least one byte), so that each such part becomes one U+FFFD.
-struct Sequence {
-    std::size_t length = 0;
-    std::size_t skip = 1;
-    char32_t character = 0;
-};
-
-Sequence sequenceAt(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80U) {
-        return {1, 1, lead};
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80U;  // the range of the second byte
-    unsigned char high = 0xBFU;
-    char32_t character = 0;
-    if (lead >= 0xC2U && lead <= 0xDFU) {
-        length = 2;
-        character = lead & 0x1FU;
-    } else if (lead >= 0xE0U && lead <= 0xEFU) {
-        length = 3;
-        character = lead & 0x0FU;
-        low = lead == 0xE0U ? 0xA0U : 0x80U;   // no overlong form
-        high = lead == 0xEDU ? 0x9FU : 0xBFU;  // no surrogate
-    } else if (lead >= 0xF0U && lead <= 0xF4U) {
-        length = 4;
-        character = lead & 0x07U;
-        low = lead == 0xF0U ? 0x90U : 0x80U;
-        high = lead == 0xF4U ? 0x8FU : 0xBFU;  // nothing above U+10FFFF
-    } else {
-        return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const bool fits = i < text.size() && byte(i) >= (i == 1 ? low : 0x80U) && byte(i) <= (i == 1 ? high : 0xBFU);
-        if (!fits) {
-            return {0, i, 0};
-        }
-        character = (character << 6U) | (byte(i) & 0x3FU);
-    }
-    return {length, length, character};
-}
-
 bool allowedInXml(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
 }
@@ -76,13 +32,13 @@ std::string wellFormed(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const Sequence s = sequenceAt(text);
-        if (s.length > 0 && allowedInXml(s.character)) {
+        const Utf8Sequence s = utf8SequenceAt(text);
+        if (s.character && allowedInXml(s.character->value)) {
             out += text.substr(0, s.length);
         } else {
             out += replacement;
         }
-        text.remove_prefix(s.skip);
+        text.remove_prefix(s.length);
     }
     return out;
 }

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "strain/tests/example_file.hpp"
 #include "strain/tests/reference_compare.hpp"
@@ -170,11 +175,19 @@ TEST_F(StrainRun, CheckReportsEveryProblemAndExits1WhenItFindsAny) {
 TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
     // The sound data sets are the example's first, whose reports by sectfit's
     // fit the Python reference gives (strain/tests/expected/); the refused
-    // one is a row of its own, with nothing but its status and the method.
-    const std::string refusedRow = "short.sfd,1,2,notAnalysed,,,,,,,,,,,,,,,,,,,,,,,,legacy,\n";
+    // one is a row of its own, with nothing but its status, its reason and
+    // the method.
+    const std::string refusedRow =
+        "short.sfd,1,2,notAnalysed,2 sections: at least 3 expected" + std::string(24, ',') + "legacy,,\n";
     const std::string shortCsv =
         fixtures::referenceCsvHeader() + refusedRow + fixtures::referenceCsvRow("short.sfd", "2", 1);
-    const std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    // The file's warning is in the warnings cell of each of its rows.
+    std::string unknownCsv = fixtures::referenceCsvHeader() + fixtures::referenceCsvRow("unknown.csv", "one", 1);
+    unknownCsv.insert(unknownCsv.size() - 1, "line 2: the column 'note' is not known and is ignored");
+    // The text report shows a data set's warnings under its first line.
+    std::string warnedText = fixtures::referenceText("warnings.sfd", 1);
+    warnedText.insert(warnedText.find('\n') + 1,
+                      "  warning: line 4: ratio error -0.1 is below 0: an error of 0 or more expected\n");
     const std::string runaway =
         "strain: hyperboloid.csv:2: data set 1 did not converge: a principal stretch grows without bound: the "
         "sections do not determine the ellipsoid (48 iterations)\n";
@@ -183,8 +196,7 @@ TEST_F(StrainRun, FitAnalysesWhatItCanAndExits1ForWhatItCannot) {
          "strain: short.sfd:2: data set 1 has 2 sections: at least 3 expected\n"
          "strain: short.sfd:2: data set 1 is not analysed: 2 sections: at least 3 expected\n",
          1},
-        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, fixtures::referenceText("warnings.sfd", 1),
-         warned, 0},
+        {"warnings only", {"fit", "--method", "legacy", "warnings.sfd"}, warnedText, warned, 0},
         {"not an ellipsoid", {"fit", "--method", "legacy", "hyperboloid.csv"},
          "hyperboloid.csv: data set 1 (line 2): 4 sections, not an ellipsoid: the fitted quadric is not positive "
          "definite\n\n",
@@ -233,18 +245,26 @@ TEST_F(StrainRun, ManyFilesAndStandardInputInTheOrderGiven) {
         rows += r.console.substr(header.size());
         messages += r.errorOutput;
     }
-    EXPECT_EQ(header, fixtures::referenceCsvHeader());
+    // The trials' columns between the fit's and the warnings.
+    std::string withTrials = fixtures::referenceCsvHeader();
+    withTrials.insert(withTrials.rfind(",warnings"),
+                      ",X_range,Y_range,Z_range,Rxy_low,Rxy_high,Ryz_low,Ryz_high,Rxz_low,Rxz_high,flinn_k_low,flinn_k_high,lode_low,"
+                      "lode_high,octahedral_shear_strain_low,octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,"
+                      "X_plus,X_minus,Y_plus,Y_minus,Z_plus,Z_minus,strike_plus,strike_minus,dip_direction_plus,"
+                      "dip_direction_minus,dip_plus,dip_minus,rake_plus,rake_minus");
+    EXPECT_EQ(header, withTrials);
     std::vector<std::string> all = options;
     all.insert(all.end(), {"example.csv", "-", "short.sfd", "example.sfd"});
     const testsupport::RunResult r = run(all, example);
     EXPECT_EQ(r.console, header + rows);
     EXPECT_EQ(r.errorOutput, messages);
     EXPECT_EQ(r.exitStatus, 1);
-    // Standard input read as the file it holds.
+    // Standard input read as the file it holds; its name, a text cell that
+    // begins with '-', is written as '-.
     std::string fromInput;
     std::string fromFile;
     for (const std::string& row : fixtures::split(rows, '\n')) {
-        if (row.starts_with("-,")) fromInput += row.substr(1) + "\n";
+        if (row.starts_with("'-,")) fromInput += row.substr(2) + "\n";
         if (row.starts_with("example.sfd,")) fromFile += row.substr(11) + "\n";
     }
     EXPECT_NE(fromFile, "");
@@ -309,13 +329,114 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
     }
 }
 
+// Warnings are in the output as well as on standard error, each with its
+// line: a data set's own (line 4) and its file's (a line after the last
+// data set, line 8) in JSON's warnings, in the CSV column, in the text
+// report; check counts the same two.
+TEST_F(StrainRun, WarningsAreInEveryOutputWithTheirLines) {
+    dir.writeFile("extra.sfd", warnings + "extra\r\n");
+    const std::string own = "ratio error -0.1 is below 0: an error of 0 or more expected";
+    const std::string file = "1 line after the 1 data set announced at line 1: not read";
+    const std::string messages = "strain: extra.sfd:4: warning: " + own + "\nstrain: extra.sfd:8: warning: " + file + "\n";
+
+    const testsupport::RunResult json = run({"fit", "--format", "json", "extra.sfd"});
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_EQ(json.errorOutput, messages);
+    EXPECT_EQ(nlohmann::json::parse(json.console)["dataSets"][0]["warnings"],
+              nlohmann::json::parse(R"([{"line": 4, "message": ")" + own + R"("}, {"line": 8, "message": ")" + file +
+                                    R"("}])"));
+
+    const testsupport::RunResult csv = run({"fit", "--format", "csv", "extra.sfd"});
+    EXPECT_EQ(csv.errorOutput, messages);
+    EXPECT_TRUE(csv.console.ends_with(",line 4: " + own + " | line 8: " + file + "\n")) << csv.console;
+
+    const testsupport::RunResult text = run({"fit", "extra.sfd"});
+    EXPECT_NE(text.console.find("(line 2): 5 sections, analysed\n  warning: line 4: " + own + "\n  warning: line 8: " +
+                                file + "\n"),
+              std::string::npos)
+        << text.console;
+
+    const testsupport::RunResult check = run({"check", "extra.sfd"});
+    EXPECT_EQ(check.console, "extra.sfd: 1 data set, 5 sections, no problems, 2 warnings\n");
+    EXPECT_EQ(check.errorOutput, messages);
+    EXPECT_EQ(check.exitStatus, 0);
+}
+
+// The trials' spreads are of the values strain reports, in its own frame:
+// where the legacy rake is 180 minus strain's (the example's data set 2:
+// 152.4 and 27.6) the legacy range turns over, where the frames agree
+// (strike, dip) the spread is the legacy "value minus trial" range with its
+// sign turned. sectfit's arrays stay under legacy only; CSV has the same
+// values in its columns.
+TEST_F(StrainRun, TrialErrorsAreNamedInStrainsOwnFrame) {
+    const nlohmann::json set = nlohmann::json::parse(
+        output({"fit", "--method", "legacy", "--errors", "trials", "--format", "json", "example.sfd"}))["dataSets"][1];
+    const nlohmann::json& legacy = set["legacy"];
+    const nlohmann::json& errors = set["errors"];
+    ASSERT_NEAR(set["rake"].get<double>(), 27.6, 0.05);
+    ASSERT_NEAR(legacy["rake"].get<double>(), 180 - set["rake"].get<double>(), 1e-4);
+    ASSERT_NEAR(legacy["strike"].get<double>(), set["principalPlane"]["strike"].get<double>(), 1e-4);
+    const auto plusMinus = [](const nlohmann::json& spread) {
+        return std::pair{spread["plus"].get<double>(), spread["minus"].get<double>()};
+    };
+    const auto range = [&legacy](std::size_t k, bool turned) {
+        const double plus = legacy["errorPlus"][k].get<double>();
+        const double minus = legacy["errorMinus"][k].get<double>();
+        return turned ? std::pair{plus, -minus} : std::pair{-minus, plus};
+    };
+    const auto near = [](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::abs(a.first - b.first) < 1e-5 && std::abs(a.second - b.second) < 1e-5;
+    };
+    EXPECT_PRED2(near, plusMinus(errors["rake"]), range(4, true));
+    EXPECT_PRED2(near, plusMinus(errors["principalPlane"]["strike"]), range(2, false));
+    EXPECT_PRED2(near, plusMinus(errors["principalPlane"]["dip"]), range(3, false));
+    EXPECT_FALSE(errors.contains("errorPlus"));
+    EXPECT_FALSE(errors.contains("errorMinus"));
+    for (const auto& [name, interval] : errors["shapeRanges"].items()) {
+        if (!set["shape"].contains(name)) continue;
+        EXPECT_LE(interval[0].get<double>(), set["shape"][name].get<double>()) << name;
+        EXPECT_GE(interval[1].get<double>(), set["shape"][name].get<double>()) << name;
+    }
+
+    const std::vector<std::string> rows = fixtures::split(
+        output({"fit", "--method", "legacy", "--errors", "trials", "--format", "csv", "example.sfd"}), '\n');
+    ASSERT_EQ(rows.size(), 3U);
+    const std::vector<std::string> header = fixtures::split(rows[0], ',');
+    const std::vector<std::string> row = fixtures::split(rows[2], ',');
+    ASSERT_EQ(header.size(), row.size());
+    std::map<std::string, double> cells;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (const std::optional<double> v = fixtures::numberIn(row[c])) cells[header[c]] = *v;
+    }
+    const std::pair<const char*, double> expected[] = {
+        {"rake_plus", errors["rake"]["plus"]},
+        {"rake_minus", errors["rake"]["minus"]},
+        {"strike_plus", errors["principalPlane"]["strike"]["plus"]},
+        {"dip_minus", errors["principalPlane"]["dip"]["minus"]},
+        {"X_plus", errors["axes"]["X"]["length"]["plus"]},
+        {"Z_minus", errors["axes"]["Z"]["length"]["minus"]},
+        {"X_range", errors["largestAxisAngle"]["X"]},
+        {"Z_range", errors["largestAxisAngle"]["Z"]},
+        {"flinn_k_low", errors["shapeRanges"]["flinnK"][0]},
+        {"jelinek_p_high", errors["shapeRanges"]["jelinekP"][1]},
+    };
+    for (const auto& [column, value] : expected) {
+        ASSERT_TRUE(cells.contains(column)) << column;
+        EXPECT_PRED2(fixtures::close, cells[column], value) << column;
+    }
+}
+
 TEST_F(StrainRun, JsonOutputIsValidByTheSchema) {
+    // Every status: analysed, notAnalysed, notEllipsoid or notConverged,
+    // underdetermined (two of three sections on one plane), unreadable.
+    dir.writeFile("two-planes.csv", "dip,dip_direction,ratio,ratio_error,rake,rake_error\n30,40,2,0.1,45,5\n"
+                                    "30,40,2.1,0.1,44,5\n70,200,1.5,0.1,30,5\n");
     const testsupport::RunResult none =
         run({"fit", "--format", "json", "-o", "none.json", "example.sfd", "example.csv", "short.sfd",
-             "hyperboloid.csv", "warnings.sfd", "missing.sfd"});
+             "hyperboloid.csv", "warnings.sfd", "two-planes.csv", "missing.sfd"});
     EXPECT_EQ(none.exitStatus, 1);
-    const testsupport::RunResult trials =
-        run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json", "example.sfd", "hyperboloid.csv"});
+    const testsupport::RunResult trials = run({"fit", "--errors", "trials", "--format", "json", "-o", "trials.json",
+                                               "example.sfd", "hyperboloid.csv", "two-planes.csv", "missing.sfd"});
     EXPECT_EQ(trials.exitStatus, 1);
     testsupport::RunOptions validator;
     validator.arguments = {SCHEMA_DIR "/validate.py", SCHEMA_DIR "/sectional-strain-1.schema.json", "none.json",

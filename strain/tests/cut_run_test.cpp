@@ -232,6 +232,64 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
     EXPECT_EQ(both.exitStatus, 2);
 }
 
+// Planes that cut repeats are a warning of cut; fit names the data set
+// underdetermined when fewer than three distinct planes remain (no fit, no
+// estimate, no plot), and warns of the repeat when enough others remain.
+TEST_F(CutRun, RepeatedPlanesAreWarnedAndTooFewDistinctOnesUnderdetermined) {
+    struct Case {
+        const char* planes;
+        std::string cutWarnings;
+        const char* status;
+        std::string reason;    // of the JSON record, empty: null
+        std::string warnings;  // of the CSV column
+        int exitStatus;        // of fit, check and plot
+    };
+    const std::string onePlane = "strain: warning: --planes: planes 1, 2 and 3 are one plane\n"
+                                 "strain: warning: --planes: 1 distinct plane: strain fit needs at least 3 to "
+                                 "determine an ellipsoid\n";
+    const std::string twoPlanes = "strain: warning: --planes: planes 1 and 2 are one plane\n"
+                                  "strain: warning: --planes: 2 distinct planes: strain fit needs at least 3 to "
+                                  "determine an ellipsoid\n";
+    const Case cases[] = {
+        {"0/0,0/0,0/0", onePlane, "underdetermined",
+         "all 3 sections lie on one plane: at least 3 distinct planes are needed", "", 1},
+        {"30/40,30/40,70/200", twoPlanes, "underdetermined",
+         "the sections lie on only 2 distinct planes (sections 1 and 2 on one, section 3 on the other): at least 3 "
+         "are needed",
+         "", 1},
+        {"30/40,30/40,70/200,55/310", "strain: warning: --planes: planes 1 and 2 are one plane\n", "analysed", "",
+         "line 4: data set 1: sections 1 and 2 lie on one plane", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planes);
+        const auto cut = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", c.planes,
+                                 "-o", "d.sfd"});
+        EXPECT_EQ(cut.exitStatus, 0);
+        EXPECT_EQ(cut.errorOutput, c.cutWarnings);
+
+        const auto fit = strain({"fit", "--errors", "monte-carlo", "--format", "json", "d.sfd"});
+        EXPECT_EQ(fit.exitStatus, c.exitStatus) << fit.errorOutput;
+        const nlohmann::json set = nlohmann::json::parse(fit.console)["dataSets"].at(0);
+        EXPECT_EQ(set["status"], c.status);
+        EXPECT_EQ(set["reason"], c.reason.empty() ? nlohmann::json() : nlohmann::json(c.reason));
+        EXPECT_EQ(set["errors"].is_null(), c.exitStatus != 0);
+        EXPECT_EQ(set["axes"].is_null(), c.exitStatus != 0);
+        if (c.exitStatus != 0) {
+            EXPECT_EQ(fit.errorOutput, fmt::format("strain: d.sfd:2: data set 1 is {}: {}\n", c.status, c.reason));
+        }
+
+        const auto csv = strain({"fit", "--format", "csv", "d.sfd"});
+        const std::vector<std::string> rows = lines(csv.console);
+        ASSERT_EQ(rows.size(), 2U);
+        EXPECT_TRUE(rows[1].ends_with("," + c.warnings)) << rows[1];
+        EXPECT_NE(rows[1].find(std::string(",") + c.status + ","), std::string::npos) << rows[1];
+
+        EXPECT_EQ(strain({"check", "d.sfd"}).exitStatus, c.exitStatus);
+        EXPECT_EQ(strain({"plot", "stereonet", "d.sfd", "-o", "d.svg"}).exitStatus, c.exitStatus);
+        EXPECT_EQ(dir.exists("d.svg"), c.exitStatus == 0);
+    }
+}
+
 TEST_F(CutRun, AFileThatCannotBeWrittenIsStatus1) {
     const auto r = strain({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--planes", "30/40", "-o",
                            "no/such/dir/out.sfd"});

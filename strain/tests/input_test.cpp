@@ -232,7 +232,7 @@ TEST(SectionalDataReader, ReportsEveryProblemWithItsLine) {
           "counts do not match the lines that follow"},
          {false}},
         {"lines after the last data set", count(1) + count(3) + sound + "\r\n" + count(3),
-         {"strain: f.sfd:6: warning: 2 lines after the last of the 1 data sets announced at line 1: not read"},
+         {"strain: f.sfd:6: warning: 2 lines after the 1 data set announced at line 1: not read"},
          {true}},
         {"the file ends within a data set", count(1) + count(3) + sound.substr(0, 148),
          {"strain: f.sfd:4: the file ends after section 2 of the 3 announced at line 2"},

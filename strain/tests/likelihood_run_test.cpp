@@ -2,7 +2,7 @@
 // format, sectfit's values at the top level with --method legacy, the
 // p-value against the closed form of one degree of freedom, the defaults
 // taken for errors of 0 and reported, a fit that does not converge, the
-// schema, and the option values refused.
+// schema, and the option values refused by fit, plot and check.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -87,8 +87,8 @@ TEST_F(LikelihoodRun, LegacyReportsSectfitsFitAndTheDefaultAnother) {
     EXPECT_NE(strain({"fit", "--method", "legacy", "noisy.sfd"}).console.find("  fit: sectfit's (legacy); chi-square "),
               std::string::npos);
     const std::string csv = strain({"fit", "--method", "LEGACY", "--format", "csv", "noisy.sfd"}).console;
-    EXPECT_NE(csv.find(",chi_square,dof,p_value,method,iterations\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",legacy,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",chi_square,dof,p_value,method,iterations,warnings\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",legacy,,\n"), std::string::npos) << csv;
 }
 
 TEST_F(LikelihoodRun, PValueOfOneDegreeOfFreedomAndErrorsNotStated) {
@@ -169,7 +169,7 @@ TEST_F(LikelihoodRun, RefusedValuesExit2NamingTheOption) {
         {{"--default-errors", ""}, "strain: --default-errors: "},
     };
     for (const Case& c : cases) {
-        for (const char* command : {"fit", "plot"}) {
+        for (const char* command : {"fit", "plot", "check"}) {
             std::vector<std::string> args = {command};
             if (std::string(command) == "plot") args.push_back("flinn");
             args.insert(args.end(), c.arguments.begin(), c.arguments.end());
@@ -179,6 +179,19 @@ TEST_F(LikelihoodRun, RefusedValuesExit2NamingTheOption) {
             EXPECT_EQ(r.console, "");
             EXPECT_EQ(r.errorOutput.rfind(c.message, 0), 0U) << r.errorOutput;
         }
+    }
+    // check reads without fitting: the options taken change nothing.
+    const std::string read = "noisy.sfd: 3 data sets, 24 sections, no problems\n";
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--method", "legacy"}, {"--method", "Maximum-Likelihood"},
+          {"--default-errors", "ratio=0.1,rake=8"}}) {
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("noisy.sfd");
+        const testsupport::RunResult r = strain(args);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.console, read);
+        EXPECT_EQ(r.errorOutput, "");
     }
 }
 

@@ -104,7 +104,17 @@ TEST_F(ManySectionRuns, TrialsAt25And100Sections) {
             EXPECT_GT(angle, 0.01) << axis;
             EXPECT_LT(angle, 45.0) << axis;
         }
-        EXPECT_EQ(noisy["legacy"]["errorPlus"], noisy["errors"]["errorPlus"]);
+        // sectfit's ranges, in its frame, and the spreads of the same trials in
+        // strain's span the same widths of strike, dip and rake.
+        const nlohmann::json& legacy = noisy["legacy"];
+        const nlohmann::json& spreads = noisy["errors"];
+        const auto width = [](const nlohmann::json& s) { return s["plus"].get<double>() + s["minus"].get<double>(); };
+        const double widths[] = {width(spreads["principalPlane"]["strike"]), width(spreads["principalPlane"]["dip"]),
+                                 width(spreads["rake"])};
+        for (std::size_t k = 2; k < 5; ++k) {
+            EXPECT_NEAR(widths[k - 2], legacy["errorPlus"][k].get<double>() - legacy["errorMinus"][k].get<double>(), 1e-5)
+                << "value " << k;
+        }
         const nlohmann::json& k = noisy["errors"]["shapeRanges"]["flinnK"];
         EXPECT_LT(k[0].get<double>(), noisy["shape"]["flinnK"].get<double>());
         EXPECT_GT(k[1].get<double>(), noisy["shape"]["flinnK"].get<double>());
@@ -122,9 +132,10 @@ TEST_F(ManySectionRuns, MonteCarloAtEverySize) {
             EXPECT_GT(cone, 0.1) << axis;
             EXPECT_LT(cone, 45.0) << axis;
         }
-        const nlohmann::json exact =
-            fitted({"--method", "legacy", "--errors", "monte-carlo", "--samples", "20", "exact" + n + ".sfd"});
-        for (const char* axis : {"X", "Y", "Z"}) EXPECT_EQ(exact["errors"]["cones"][axis], 0.0) << axis;
+        // Exact data stating no errors, drawn with tiny default errors.
+        const nlohmann::json exact = fitted({"--method", "legacy", "--errors", "monte-carlo", "--samples", "20",
+                                             "--default-errors", "ratio=1e-9,rake=1e-7", "exact" + n + ".sfd"});
+        for (const char* axis : {"X", "Y", "Z"}) EXPECT_LT(exact["errors"]["cones"][axis].get<double>(), 1e-4) << axis;
     }
 }
 

@@ -60,9 +60,11 @@ TEST_F(MonteCarloRun, TheSameBytesWithOneThreadAndWithMany) {
 }
 
 TEST_F(MonteCarloRun, EstimatesInJsonValidByTheSchemaAndNoSpreadForExactData) {
+    // The exact data states errors of 0: the bootstrap draws it with the
+    // default errors, here so small that there is no spread to speak of.
     const testsupport::RunResult r =
-        strain({"fit", "--method", "legacy", "--errors", "monte-carlo", "--samples", "300", "--format", "json", "-o",
-                "mc.json", "noisy.sfd", "exact.csv"});
+        strain({"fit", "--errors", "monte-carlo", "--samples", "300", "--default-errors", "ratio=1e-9,rake=1e-7",
+                "--format", "json", "-o", "mc.json", "noisy.sfd", "exact.csv"});
     ASSERT_EQ(r.exitStatus, 0) << r.errorOutput;
     const nlohmann::json doc = nlohmann::json::parse(dir.readFile("mc.json"));
     ASSERT_EQ(doc["dataSets"].size(), 3U);
@@ -74,25 +76,45 @@ TEST_F(MonteCarloRun, EstimatesInJsonValidByTheSchemaAndNoSpreadForExactData) {
         EXPECT_EQ(e["confidence"], 0.95);
         EXPECT_TRUE(e["attitudeError"].is_null());
         EXPECT_EQ(e["notEllipsoid"], 0);
+        EXPECT_EQ(e["notConverged"], 0);
+        for (const char* axis : {"X", "Y", "Z"}) {
+            const nlohmann::json& region = e["regions"][axis];
+            EXPECT_GE(region["major"].get<double>(), region["minor"].get<double>()) << axis;
+            EXPECT_GE(region["majorPlunge"].get<double>(), 0.0) << axis;
+            EXPECT_LE(region["majorPlunge"].get<double>(), 90.0) << axis;
+        }
     }
-    // Noisy data: cones of some degrees around each axis, and the fitted k
-    // inside its interval.
+    // Noisy data: cones and regions of some degrees around each axis (a
+    // region's larger semi-axis near its cone), and the fitted k inside its
+    // interval.
     const nlohmann::json& noisy = doc["dataSets"][0];
     for (const char* axis : {"X", "Y", "Z"}) {
-        EXPECT_GT(noisy["errors"]["cones"][axis].get<double>(), 0.5) << axis;
-        EXPECT_LT(noisy["errors"]["cones"][axis].get<double>(), 45.0) << axis;
+        const double cone = noisy["errors"]["cones"][axis].get<double>();
+        EXPECT_GT(cone, 0.5) << axis;
+        EXPECT_LT(cone, 45.0) << axis;
+        EXPECT_GT(noisy["errors"]["regions"][axis]["major"].get<double>(), 0.5 * cone) << axis;
+        EXPECT_LT(noisy["errors"]["regions"][axis]["major"].get<double>(), 2.0 * cone) << axis;
     }
     const double k = noisy["shape"]["flinnK"].get<double>();
     EXPECT_LT(noisy["errors"]["intervals"]["flinnK"][0].get<double>(), k);
     EXPECT_GT(noisy["errors"]["intervals"]["flinnK"][1].get<double>(), k);
-    // Exact data, stated errors 0: every sample is the fit itself.
     const nlohmann::json& exact = doc["dataSets"][2];
-    for (const char* axis : {"X", "Y", "Z"}) EXPECT_EQ(exact["errors"]["cones"][axis], 0.0) << axis;
-    for (const char* value : {"Rxy", "Ryz", "flinnK", "lode", "octahedralShearStrain", "jelinekP"}) {
-        const nlohmann::json& i = exact["errors"]["intervals"][value];
-        EXPECT_EQ(i[0], i[1]) << value;
+    for (const char* axis : {"X", "Y", "Z"}) {
+        EXPECT_LT(exact["errors"]["cones"][axis].get<double>(), 1e-4) << axis;
+        EXPECT_LT(exact["errors"]["regions"][axis]["major"].get<double>(), 1e-4) << axis;
     }
-    EXPECT_EQ(exact["errors"]["intervals"]["flinnK"][0], exact["shape"]["flinnK"]);
+    for (const char* value : {"Rxy", "Ryz", "Rxz", "flinnK", "lode", "octahedralShearStrain", "jelinekP"}) {
+        const nlohmann::json& i = exact["errors"]["intervals"][value];
+        const nlohmann::json& fitted = exact["shape"][value];
+        EXPECT_NEAR(i[0].get<double>(), fitted.get<double>(), 1e-6) << value;
+        EXPECT_NEAR(i[1].get<double>(), fitted.get<double>(), 1e-6) << value;
+    }
+
+    // The legacy fit has its own bootstrap, in the same form.
+    const testsupport::RunResult legacy =
+        strain({"fit", "--method", "legacy", "--errors", "monte-carlo", "--samples", "100", "--format", "json", "-o",
+                "legacy.json", "noisy.sfd"});
+    ASSERT_EQ(legacy.exitStatus, 0) << legacy.errorOutput;
 
     // A data set that is no ellipsoid has no estimate; the schema holds.
     dir.writeFile("hyperboloid.csv",
@@ -108,7 +130,7 @@ TEST_F(MonteCarloRun, EstimatesInJsonValidByTheSchemaAndNoSpreadForExactData) {
     EXPECT_TRUE(movedDoc["dataSets"][2]["errors"].is_null());
     testsupport::RunOptions validator;
     validator.arguments = {SCHEMA_DIR "/validate.py", SCHEMA_DIR "/sectional-strain-1.schema.json", "mc.json",
-                           "moved.json"};
+                           "legacy.json", "moved.json"};
     const testsupport::RunResult validation = testsupport::runProgram("/usr/bin/python3", dir, "", validator);
     EXPECT_EQ(validation.exitStatus, 0) << validation.console << validation.errorOutput;
 }
@@ -121,7 +143,9 @@ TEST_F(MonteCarloRun, TextAndCsvCarryTheEstimate) {
               std::string::npos)
         << text.console;
     EXPECT_NE(text.console.find("  95 % intervals: Rxy "), std::string::npos) << text.console;
-    EXPECT_NE(text.console.find("  samples whose fit is no ellipsoid, left out: 0 of 200\n"), std::string::npos)
+    EXPECT_NE(text.console.find("  95 % regions: X "), std::string::npos) << text.console;
+    EXPECT_NE(text.console.find("  samples left out: 0 whose fit is no ellipsoid, 0 whose fit did not converge, of 200\n"),
+              std::string::npos)
         << text.console;
 
     const testsupport::RunResult csv =
@@ -129,8 +153,10 @@ TEST_F(MonteCarloRun, TextAndCsvCarryTheEstimate) {
     ASSERT_EQ(csv.exitStatus, 0) << csv.errorOutput;
     const std::string header = csv.console.substr(0, csv.console.find('\n'));
     EXPECT_NE(header.find(",dof,p_value,method,iterations,samples,seed,confidence,attitude_error,X_cone,Y_cone,Z_cone,Rxy_low,Rxy_high,"
-                          "Ryz_low,Ryz_high,flinn_k_low,flinn_k_high,lode_low,lode_high,octahedral_shear_strain_low,"
-                          "octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,not_ellipsoid"),
+                          "Ryz_low,Ryz_high,Rxz_low,Rxz_high,flinn_k_low,flinn_k_high,lode_low,lode_high,octahedral_shear_strain_low,"
+                          "octahedral_shear_strain_high,jelinek_p_low,jelinek_p_high,X_region_major,X_region_minor,X_region_trend,"
+                          "X_region_plunge,Y_region_major,Y_region_minor,Y_region_trend,Y_region_plunge,Z_region_major,"
+                          "Z_region_minor,Z_region_trend,Z_region_plunge,not_ellipsoid,not_converged"),
               std::string::npos)
         << header;
     // Every row has the header's number of columns.

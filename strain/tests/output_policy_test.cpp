@@ -5,10 +5,14 @@
 // output goes to standard output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "strain/cli/output_file.hpp"
 #include "strain/tests/example_file.hpp"
 #include "testsupport/transcript.hpp"
 
@@ -133,6 +137,35 @@ TEST_F(OutputPolicy, WhatCannotBeWrittenIsStatus1WithItsReason) {
         EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(r.errorOutput, "strain: standard output: cannot be written: No space left on device\n");
     }
+}
+
+// The same rules for a program that embeds the library: through a link
+// the file it names is replaced, a file replaced keeps its permissions, a
+// failure is the message strain prints and changes nothing; no signal
+// handler is installed.
+TEST(WholeFile, IsWrittenByTheRulesOfOWithoutSignalHandlers) {
+    namespace fs = std::filesystem;
+    const testsupport::ScratchDir dir;
+    struct sigaction previous {};
+    ::sigaction(SIGINT, nullptr, &previous);
+
+    dir.writeFile("target", before);
+    fs::permissions(dir.path() / "target", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target", dir.path() / "link");
+    EXPECT_EQ(writeWholeFile((dir.path() / "link").string(), "new\n"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(dir.readFile("target"), "new\n");
+    EXPECT_EQ(fs::status(dir.path() / "target").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const std::string missing = (dir.path() / "nowhere" / "out").string();
+    EXPECT_EQ(writeWholeFile(missing, "x"), "strain: " + missing + ": cannot be written: No such file or directory");
+    EXPECT_EQ(writeWholeFile("-", "x"), "strain: -: a file name expected");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "target"}));
+
+    struct sigaction after {};
+    ::sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, previous.sa_handler);
 }
 
 }  // namespace

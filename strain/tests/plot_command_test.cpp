@@ -198,12 +198,18 @@ TEST_F(PlotRun, MonteCarloConesAndIntervalsAreThoseOfFit) {
     const nlohmann::json fitted = fitJson(with({"example.sfd"}))["dataSets"];
     succeed(with({"plot", "stereonet", "example.sfd", "--set", "2", "-o", "s.svg"}));
     const pugi::xml_document stereonet = svgFile("s.svg");
-    const pugi::xpath_node_set cones = stereonet.select_nodes("//g[@id='cones']/path");
-    ASSERT_EQ(cones.size(), 3U);
-    for (const pugi::xpath_node& cone : cones) {
-        const std::string axis = cone.node().attribute("data-axis").value();
-        EXPECT_EQ(number(cone.node(), "data-half-angle"), fitted[1]["errors"]["cones"][axis].get<double>()) << axis;
-        EXPECT_EQ(number(cone.node(), "data-confidence"), 0.95);
+    // The elliptical regions are drawn, not the cones.
+    const pugi::xpath_node_set regions = stereonet.select_nodes("//g[@id='cones']/path");
+    ASSERT_EQ(regions.size(), 3U);
+    for (const pugi::xpath_node& region : regions) {
+        const std::string axis = region.node().attribute("data-axis").value();
+        const nlohmann::json& expected = fitted[1]["errors"]["regions"][axis];
+        EXPECT_EQ(number(region.node(), "data-major-half-angle"), expected["major"].get<double>()) << axis;
+        EXPECT_EQ(number(region.node(), "data-minor-half-angle"), expected["minor"].get<double>()) << axis;
+        EXPECT_EQ(number(region.node(), "data-major-trend"), expected["majorTrend"].get<double>()) << axis;
+        EXPECT_EQ(number(region.node(), "data-major-plunge"), expected["majorPlunge"].get<double>()) << axis;
+        EXPECT_EQ(number(region.node(), "data-confidence"), 0.95);
+        EXPECT_NE(std::string(region.node().attribute("class").value()).find("confidence-region"), std::string::npos);
     }
     succeed(with({"plot", "nadai", "example.sfd", "-o", "n.svg"}));
     const pugi::xml_document nadai = svgFile("n.svg");

@@ -76,6 +76,7 @@ inline ErrorEstimate monteCarloAround(const DataSetResult& r, std::array<double,
     mc.seed = 1;
     mc.confidence = 0.95;
     mc.cones = cones;
+    for (std::size_t k = 0; k < 3; ++k) mc.regions[k] = {cones[k], cones[k], {}};  // round, as the cones
     const auto around = [](double v) { return Interval{0.9 * v, 1.1 * v}; };
     mc.intervals.rxy = around(r.shape.rxy);
     mc.intervals.ryz = around(r.shape.ryz);

@@ -414,7 +414,7 @@ TEST(Stereonet, TheLegendShowsEverySymbolAsItIsDrawn) {
         drawnColours.emplace_back(cone.node().attribute("stroke").value());
         EXPECT_EQ(plotgeometry::inherited(cone.node(), "stroke-width"), "1.6");
     }
-    const pugi::xml_node ring = sample("95 % confidence cone");
+    const pugi::xml_node ring = sample("95 % region");
     for (const pugi::xml_node& arc : ring.children("path")) {
         sampleColours.emplace_back(arc.attribute("stroke").value());
         EXPECT_EQ(plotgeometry::inherited(arc, "stroke-width"), "1.6");
@@ -504,7 +504,7 @@ TEST(Stereonet, ARegionOfTwoSemiAxesIsDrawnAtTheRadiusOfItsEllipse) {
     EXPECT_EQ(numberOf(doc.select_node("//g[@id='cones']/path[@data-axis='Y']").node(), "data-half-angle"), 10.0);
     // The legend names the regions, with a sample in the colours they are
     // drawn in, and no cones.
-    EXPECT_TRUE(doc.select_node("//g[@class='legend-entry'][text='95 % confidence region']/*[@class='legend-sample']"));
+    EXPECT_TRUE(doc.select_node("//g[@class='legend-entry'][text='95 % region']/*[@class='legend-sample']"));
     EXPECT_FALSE(doc.select_node("//g[@id='legend']//text[contains(., 'cone')]"));
     for (const Point& p : pointsIn(x.attribute("d").value())) {
         Vector3 v = net.line(p);
@@ -764,8 +764,11 @@ TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
                 const plotgeometry::Point centre{(ownShape->first[0].x + ownShape->first[2].x) / 2.0,
                                                  (ownShape->first[0].y + ownShape->first[2].y) / 2.0};
                 for (const auto& [shape, what] : taken) {
+                    if (what.rfind("point", 0) != 0) {
+                        continue;  // only a point's box has the four corners read here
+                    }
                     const bool onTop = plotgeometry::inside({centre}, shape[0].x, shape[0].y, shape[2].x, shape[2].y);
-                    if (what.rfind("point", 0) == 0 && !onTop) {
+                    if (!onTop) {
                         EXPECT_FALSE(plotgeometry::overlap(line, shape)) << name << ": the leader of " << own << " crosses " << what;
                     }
                 }

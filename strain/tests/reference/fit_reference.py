@@ -282,9 +282,9 @@ def text_report(file, k, data_set, r):
     return out + "\n"
 
 
-CSV_HEADER = ("file,set,sections,status,X,Y,Z,X_trend,X_plunge,Y_trend,Y_plunge,Z_trend,Z_plunge,strike,"
+CSV_HEADER = ("file,set,sections,status,reason,X,Y,Z,X_trend,X_plunge,Y_trend,Y_plunge,Z_trend,Z_plunge,strike,"
               "dip_direction,dip,rake,Rxy,Ryz,Rxz,flinn_k,lode,octahedral_shear_strain,jelinek_p,chi_square,dof,p_value,"
-              "method,iterations")
+              "method,iterations,warnings")
 
 
 def csv_row(file, k, data_set, r):
@@ -295,9 +295,9 @@ def csv_row(file, k, data_set, r):
     values += [r["shape"][key] for key in ("Rxy", "Ryz", "Rxz", "flinnK", "lode", "octahedralShearStrain",
                                            "jelinekP")]
     values += [r["chiSquare"]]
-    cells = [file, str(k), str(len(data_set["sections"])), "analysed"]
+    cells = [file, str(k), str(len(data_set["sections"])), "analysed", ""]
     cells += ["" if v is None else repr(float(v)) for v in values] + [str(r["dof"])]
-    cells += ["" if r["pValue"] is None else repr(float(r["pValue"])), "legacy", ""]
+    cells += ["" if r["pValue"] is None else repr(float(r["pValue"])), "legacy", "", ""]
     return ",".join(cells)
 
 
@@ -309,7 +309,7 @@ def json_data_set(file, k, data_set, r):
     old = r["legacy"]
     return {
         "file": file, "set": k, "label": None, "line": data_set["line"], "sections": sections,
-        "status": "analysed", "reason": None,
+        "status": "analysed", "reason": None, "warnings": [],
         "axes": {name: {"length": a["length"], "trend": a["trend"], "plunge": a["plunge"],
                         "cosines": [float(c) for c in a["cosines"]]} for name, a in zip("XYZ", r["axes"])},
         "principalPlane": {"strike": r["strike"], "dipDirection": r["dipDirection"], "dip": r["dip"]},
