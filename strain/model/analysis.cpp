@@ -68,7 +68,7 @@ std::vector<std::vector<std::size_t>> planeGroups(std::span<const Section> secti
     return groups;
 }
 
-std::vector<Problem> geometryProblems(const InputDataSet& set) {
+std::vector<Problem> geometryProblems(const InputDataSet& set, FitPath path) {
     std::vector<Problem> problems;
     const std::vector<std::vector<std::size_t>> groups = planeGroups(set.sections);
     const auto sections = [](const std::vector<std::size_t>& group) {
@@ -89,7 +89,7 @@ std::vector<Problem> geometryProblems(const InputDataSet& set) {
             problems.push_back({set.file, sectionLine(set, group[1]), Severity::warning,
                                 fmt::format("data set {}: {} lie on one plane", set.set, sections(group))});
         }
-        const std::array<double, 6> singular = equationSingularValues(set.sections);
+        const std::array<double, 6> singular = equationSingularValues(set.sections, path);
         if (!(singular[5] > rankTolerance * singular[0])) {
             problems.push_back({set.file, set.line, Severity::error,
                                 fmt::format("the fit's equations are rank-deficient (smallest singular value {:.2g} "
@@ -196,7 +196,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
         result.status = Status::notAnalysed;
         return result;
     }
-    for (Problem& p : geometryProblems(dataSet)) {
+    for (Problem& p : geometryProblems(dataSet, path)) {
         if (p.severity == Severity::warning) {
             result.warnings.push_back(std::move(p));
         } else if (result.reason.empty()) {

@@ -95,8 +95,9 @@ inline constexpr double rankTolerance = 1e-7;
 // they hold fewer than three distinct planes or the fit's equations are
 // rank-deficient (the data set is underdetermined), else a warning for
 // each plane that more than one section lies on, at the line of its second
-// section; the errors at the data set's line; in line order.
-[[nodiscard]] std::vector<Problem> geometryProblems(const InputDataSet& dataSet);
+// section; the errors at the data set's line; in line order. `path` as
+// for analyseDataSet.
+[[nodiscard]] std::vector<Problem> geometryProblems(const InputDataSet& dataSet, FitPath path = FitPath::banded);
 
 // The parts of the analysis, for whoever works from a fit of their own.
 

@@ -6,6 +6,8 @@
 #include "core/analysis.hpp"
 #include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
+#include "core/jacobi_svd.hpp"
+#include "core/jacobi_thresholds.hpp"
 #include "core/least_squares.hpp"
 #include "core/principal_axes.hpp"
 #include "core/work_pool.hpp"
@@ -56,9 +58,10 @@ SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
 
 Matrix3x3 quadricOf(const std::array<double, 6>& tensor) { return rows(core::quadricMatrix(tensor)); }
 
-std::array<double, 6> equationSingularValues(std::span<const Section> sections) {
-    const auto solution = core::solveLeastSquares(core::fitEquations(coreSections(sections)));
-    std::array<double, 6> values = solution.singularValues;
+std::array<double, 6> equationSingularValues(std::span<const Section> sections, FitPath path) {
+    const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));
+    std::array<double, 6> values = path == FitPath::banded ? core::jacobiSvd<core::BandedTests>(design).s
+                                                           : core::solveLeastSquares(design).singularValues;
     std::sort(values.begin(), values.end(), std::greater<>());
     return values;
 }

@@ -37,8 +37,10 @@ struct SectfitFit {
 [[nodiscard]] Matrix3x3 quadricOf(const std::array<double, 6>& tensor);
 
 // The singular values of the fit's 2N x 6 equations, largest first: how
-// well the sections determine the six coefficients.
-[[nodiscard]] std::array<double, 6> equationSingularValues(std::span<const Section> sections);
+// well the sections determine the six coefficients. The same doubles by
+// either path (the banded one forms no solution matrix).
+[[nodiscard]] std::array<double, 6> equationSingularValues(std::span<const Section> sections,
+                                                           FitPath path = FitPath::banded);
 
 // The residuals 1 - a'tensor of the fit's 2N equations, in the fit's order.
 [[nodiscard]] std::vector<double> equationResiduals(std::span<const Section> sections,
