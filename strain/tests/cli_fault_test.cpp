@@ -174,10 +174,15 @@ TEST(StrainOutputFile, ARunThatFailsBeforeWritingLeavesTheEarlierFile) {
     EXPECT_EQ(readFile(dir.path() / "result.json"), earlier);
 }
 
-// A run long enough to be caught at work: Monte Carlo on the example data.
-std::vector<std::string> slowFit(const std::string& output) {
-    return {strainExe, "fit", "--errors", "monte-carlo", "--samples", "1000000", "--format", "json", "-o", output,
-            example};
+// A run long enough to be caught at work: Monte Carlo on the example data,
+// its results written as JSON or drawn.
+std::vector<std::string> slowRun(const std::string& command, const std::string& output) {
+    std::vector<std::string> argv = {strainExe, command};
+    if (command == "plot") argv.push_back("stereonet");
+    for (const char* a : {"--errors", "monte-carlo", "--samples", "1000000", "-o"}) argv.emplace_back(a);
+    argv.push_back(output);
+    argv.push_back(example);
+    return argv;
 }
 
 pid_t start(const ScratchDir& dir, std::vector<std::string> argv) {
@@ -207,20 +212,26 @@ bool temporaryAppears(const ScratchDir& dir, const std::string& keep) {
     return false;
 }
 
+// For a result and for a figure alike (the figure's temporary file was once
+// left behind, empty, by SIGTERM).
 TEST(StrainOutputFile, ASignalInTheMiddleLeavesTheEarlierFile) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-        const ScratchDir dir;
-        writeFile(dir.path() / "result.json", earlier);
-        const pid_t pid = start(dir, slowFit("result.json"));
-        ASSERT_TRUE(temporaryAppears(dir, "result.json")) << signal;
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_EQ(readFile(dir.path() / "result.json"), earlier) << signal;
-        // Only SIGKILL cannot be caught to remove the temporary file.
-        if (signal != SIGKILL) {
-            EXPECT_EQ(entriesBesides(dir.path(), {"result.json"}), std::vector<std::string>{}) << signal;
+    for (const std::string command : {"fit", "plot"}) {
+        const std::string name = command == "fit" ? "result.json" : "figure.png";
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+            SCOPED_TRACE(command + " " + std::to_string(signal));
+            const ScratchDir dir;
+            writeFile(dir.path() / name, earlier);
+            const pid_t pid = start(dir, slowRun(command, name));
+            ASSERT_TRUE(temporaryAppears(dir, name));
+            kill(pid, signal);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            EXPECT_EQ(readFile(dir.path() / name), earlier);
+            // Only SIGKILL cannot be caught to remove the temporary file.
+            if (signal != SIGKILL) {
+                EXPECT_EQ(entriesBesides(dir.path(), {name}), std::vector<std::string>{});
+            }
         }
     }
 }
@@ -248,13 +259,24 @@ TEST(StrainOutputFile, TwoRunsOnOneOutputLeaveOneWholeDocument) {
 
 TEST(StrainOutputFile, ALongestNameALinkAndPermissionBits) {
     const ScratchDir dir;
-    // A name as long as a directory entry may be.
-    const std::string longest(255, 'n');
+    // A name as long as a directory entry may be, for every command that
+    // writes a file (its temporary name is cut to fit).
     RunOptions options;
-    options.arguments = args({"fit", "-o", longest, example});
-    EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0);
-    EXPECT_FALSE(readFile(dir.path() / longest).empty());
-    fs::remove(dir.path() / longest);
+    const std::string longest(251, 'n');
+    for (const std::string& command : {std::string("fit"), std::string("cut"), std::string("plot")}) {
+        const std::string name = longest + ".svg";
+        ASSERT_EQ(name.size(), 255U);
+        if (command == "fit") options.arguments = args({"fit", "-o", name, example});
+        if (command == "cut") {
+            options.arguments =
+                args({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "-o", name});
+        }
+        if (command == "plot") options.arguments = args({"plot", "stereonet", "-o", name, example});
+        EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0) << command;
+        EXPECT_FALSE(readFile(dir.path() / name).empty()) << command;
+        EXPECT_EQ(entriesBesides(dir.path(), {name}), std::vector<std::string>{}) << command;
+        fs::remove(dir.path() / name);
+    }
 
     // A file replaced keeps its permission bits; a link as -o stays a link,
     // and the file it names is replaced, for every command that writes one.
@@ -364,6 +386,7 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        {{"plot", "flinn", "-", example, "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
         // An unknown option is named even where a required one is missing
         // after it.
         {{"cut", "--ellipsoid", "3:2:1", "--atitude", "120/40/25", "--random-planes", "5"},
