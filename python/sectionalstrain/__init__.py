@@ -489,7 +489,14 @@ def _is_frame(value: Any) -> bool:
     return type(value).__name__ == "DataFrame" and hasattr(value, "columns")
 
 
+def _real(values: Any) -> None:
+    """Refuses complex numbers, whose imaginary parts a conversion would drop."""
+    if np.iscomplexobj(values):
+        raise ValueError("sections: real numbers expected, not complex ones")
+
+
 def _array_values(array: Any) -> np.ndarray:
+    _real(array)
     try:
         values = np.asarray(array, dtype=np.float64)
     except (TypeError, ValueError) as error:
@@ -517,6 +524,8 @@ def _frame_columns(frame: Any) -> dict:
 
 
 def _frame_values(frame: Any, columns: dict) -> np.ndarray:
+    for c in COLUMNS:
+        _real(frame[columns[c]])
     try:
         return np.column_stack([np.asarray(frame[columns[c]], dtype=np.float64) for c in COLUMNS])
     except (TypeError, ValueError) as error:

@@ -3,6 +3,7 @@ message strain prints, naming the file and line (the row of a table);
 input strain warns of is an InputWarning; arguments out of their range
 raise ValueError. Nothing crashes the interpreter."""
 
+import json
 import math
 import re
 import warnings
@@ -27,6 +28,7 @@ BAD_SECTIONS = [
     pytest.param(SECTIONS[0], ValueError, r"shape \(N, 6\).*\(6,\)", id="one-dimensional"),
     pytest.param(SECTIONS[:0], ValueError, r"shape \(N, 6\).*\(0, 6\)", id="no-rows"),
     pytest.param(np.full((4, 6), "x"), ValueError, "numbers expected", id="text"),
+    pytest.param(SECTIONS + 0j, ValueError, "real numbers expected, not complex ones", id="complex"),
     pytest.param(changed(2, 2, math.nan), ss.InputError,
                  r"^strain: <array>:3: ratio 'nan' is not a number: a decimal number expected$", id="nan"),
     pytest.param(changed(4, 0, math.inf), ss.InputError, r"^strain: <array>:5: dip 'inf' is not a number", id="inf"),
@@ -171,3 +173,41 @@ def test_a_table_is_checked_as_its_array(sections, expected):
                 messages[kind] = [p.message for p in error.problems]
     assert messages["<array>"] and expected in messages["<array>"][0]
     assert messages["<DataFrame>"] == [m.replace("<array>", "<DataFrame>") for m in messages["<array>"]]
+
+
+ODD_VALUES = [  # (column, value) in the second row: warnings, refusals and fits that give no ellipsoid
+    (0, -30.0), (0, 100.0), (1, 720.0), (1, -10.0), (4, 400.0), (4, -5.0), (2, 0.5), (3, -0.1),
+    (2, 1e308), (3, 5e-324), (5, 1e300), (2, math.nan), (4, math.inf),
+]
+
+
+@pytest.mark.parametrize("column,value", ODD_VALUES, ids=[f"{ss.COLUMNS[c]}={v!r}" for c, v in ODD_VALUES])
+def test_an_array_is_checked_as_the_csv_file_of_its_values(tmp_path, run_strain, column, value):
+    """What strain fit prints of the values written to a CSV file (at
+    shortest round-trip, so the same doubles) is what the module warns of
+    or raises, the file's line being the array's row plus the header."""
+    sections = changed(1, column, value)
+    path = tmp_path / "sections.csv"
+    rows = [",".join(ss.COLUMNS)] + [",".join(repr(float(v)) for v in row) for row in sections]
+    path.write_text("\n".join(rows) + "\n")
+    status, out, err = run_strain("fit", "--format", "json", path)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        try:
+            result = ss.fit(sections)
+            messages = [str(w.message) for w in caught]
+        except ss.InputError as error:
+            result = None
+            messages = [str(w.message) for w in caught] + [p.message for p in error.problems if p.severity == "error"]
+    def in_the_file(message):
+        row = re.match(r"strain: <array>:(\d+): ", message)
+        return f"strain: {path}:{int(row.group(1)) + 1}: " + message[row.end():]
+    printed = err.splitlines()
+    if result is None:
+        # strain goes on to say the data set is not analysed; the module
+        # has raised by then.
+        assert status == 1 and printed[-1].startswith(f"strain: {path}:2: data set 1 is not analysed: ")
+        printed.pop()
+    assert [in_the_file(m) for m in messages] == printed
+    if result is not None:
+        assert result.status == json.loads(out)["dataSets"][0]["status"]

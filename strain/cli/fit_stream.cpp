@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -15,11 +16,13 @@ namespace strain {
 namespace {
 
 // A data set read and not yet analysed, with the file it came from; or
-// the record of a file of which no data set could be read, complete.
+// the record of a file of which no data set could be read, complete. The
+// record is held apart: a CSV file's data sets are all pending at once, and
+// a result is ten times the size of a data set's own fields.
 struct Pending {
     std::size_t file = 0;
     InputDataSet dataSet;
-    std::optional<DataSetResult> record;
+    std::unique_ptr<const DataSetResult> record;
 };
 
 // The messages of one file: its problems, then a line for each data set
@@ -57,7 +60,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             warnings[nextFile + i] = fileWarnings(reads[i]);
             for (InputDataSet& set : reads[i].dataSets) pending.push_back({nextFile + i, std::move(set), {}});
             if (std::optional<DataSetResult> record = unreadableRecord(reads[i])) {
-                pending.push_back({nextFile + i, {}, std::move(record)});
+                pending.push_back({nextFile + i, {}, std::make_unique<const DataSetResult>(std::move(*record))});
                 progress.found.fetch_add(1, std::memory_order_relaxed);
                 ++records;
             }
@@ -148,7 +151,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             }
         }
         records -= static_cast<std::size_t>(std::count_if(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n),
-                                                           [](const Pending& p) { return p.record.has_value(); }));
+                                                           [](const Pending& p) { return p.record != nullptr; }));
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
         take(reads);
         begun = true;
