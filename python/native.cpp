@@ -299,10 +299,17 @@ std::vector<DataSetResult> fit(std::vector<InputDataSet> dataSets, const FitRequ
     return std::move(files.front().results);
 }
 
-// The lines strain prints for results that are not an ellipsoid or not
-// analysed.
-std::vector<std::string> fitMessages(const std::vector<DataSetResult>& results) {
-    return strain::fitMessages({strain::FileResults{{}, results}}).messages;
+// The lines strain prints of the analysis of each result, in its order:
+// its warnings (planes measured twice; the result is still analysed),
+// then the line of a result that gave no ellipsoid, each with whether it
+// is that line.
+std::vector<std::pair<std::string, bool>> fitMessages(const std::vector<DataSetResult>& results) {
+    std::vector<std::pair<std::string, bool>> lines;
+    for (const DataSetResult& r : results) {
+        for (std::string& w : strain::analysisWarnings(r)) lines.emplace_back(std::move(w), false);
+        if (std::optional<std::string> failed = strain::dataSetMessage(r)) lines.emplace_back(std::move(*failed), true);
+    }
+    return lines;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@ namespace recio {
 
 void createDataFile() { openUnit(dataFileUnit, dataFileName, OpenMode::createOrReplace); }
 
-void writeCount(std::int16_t count) { writeFormatted(dataFileUnit, countFormat, count); }
+void writeCount(Count count) { writeFormatted(dataFileUnit, countFormat, count); }
 
 void writePlaneSection(const PlaneSection<float>& s) {
     writeFormatted(dataFileUnit, sectionWriteFormat, s.dip, s.dipDirection, s.eRatio, s.ratioError, s.rake,
@@ -17,8 +17,8 @@ void closeDataFile() { closeUnit(dataFileUnit); }
 
 void openDataFile() { openUnit(dataFileUnit, dataFileName, OpenMode::mustExist); }
 
-std::int16_t readCount() {
-    std::int16_t count = 0;
+Count readCount() {
+    Count count = 0;
     readFormatted(dataFileUnit, countFormat, count);
     return count;
 }

@@ -20,9 +20,11 @@ namespace recio {
 
 inline constexpr std::string_view dataFileName = "data_for.sfd";
 inline constexpr int dataFileUnit = 1;
-// The largest count the "(i3)" count record holds.
+// The largest count the "(i3)" count record holds, and the type that holds
+// a set or section count as the record holds it (-99 to maxCount).
 inline constexpr int maxCount = 999;
-static_assert(maxCount <= std::numeric_limits<std::int16_t>::max(), "readCount's type holds every count");
+using Count = std::int16_t;
+static_assert(maxCount <= std::numeric_limits<Count>::max(), "Count holds every count the record holds");
 
 // The formats of the file's records. The reader's section format begins
 // with a blank; it reads exactly as the writer's, with which sectinput also
@@ -50,13 +52,13 @@ struct PlaneSection {
 
 // Writer (sectinput). Each call writes one complete record to unit 1.
 void createDataFile();                                   // createOrReplace
-void writeCount(std::int16_t count);                     // set or section count
+void writeCount(Count count);                            // set or section count
 void writePlaneSection(const PlaneSection<float>& section);
 void closeDataFile();
 
 // Reader (sectfit). Failures end the program through IoFailure.
 void openDataFile();                                     // mustExist
-[[nodiscard]] std::int16_t readCount();
+[[nodiscard]] Count readCount();
 [[nodiscard]] PlaneSection<double> readPlaneSection();
 
 }  // namespace recio

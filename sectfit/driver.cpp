@@ -1,7 +1,6 @@
 #include "sectfit/driver.hpp"
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "core/analysis.hpp"
@@ -103,7 +102,7 @@ void reportDataSet(int k, WorkPool* errorPool) {
     recio::writeListed(reportUnit, dataSetHeadingText, k);
     recio::writeFormatted(reportUnit, sectionTableHeader);
 
-    const std::int16_t sectionCount = recio::readCount();
+    const recio::Count sectionCount = recio::readCount();
     if (sectionCount > maxSections) {
         for (const std::string_view line : tooManySectionsLines) recio::writeListed(consoleUnit, line);
         recio::stopProgram(1);
@@ -130,7 +129,7 @@ void analyseSections() {
     recio::openDataFile();
     recio::openUnit(reportUnit, reportFileName, recio::OpenMode::createOrReplace);
 
-    const std::int16_t setCount = recio::readCount();
+    const recio::Count setCount = recio::readCount();
     recio::writeListed(consoleUnit, setCountTextBefore, setCount, setCountTextAfter);
 
     // One pool for the whole run: starting threads for every data set would

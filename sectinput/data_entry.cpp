@@ -1,7 +1,6 @@
 #include "sectinput/data_entry.hpp"
 
 #include <array>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,8 +53,8 @@ void show(std::span<const std::string_view> lines) {
 
 // Reads a count from the console, with the format of the data file's count
 // records, and writes it to the data file at once.
-std::int16_t enterCount() {
-    std::int16_t count = 0;
+recio::Count enterCount() {
+    recio::Count count = 0;
     recio::readFormatted(recio::consoleUnit, recio::countFormat, count);
     recio::writeCount(count);
     return count;
@@ -85,14 +84,14 @@ void dataEntryDialogue() {
 
     show(banner);
     show(setCountQuestion);
-    const std::int16_t setCount = enterCount();
+    const recio::Count setCount = enterCount();
     show(entryFormatExplanation);
 
     // Counts are not checked: a count below 1 gives no pass.
     for (int k = 1; k <= setCount; ++k) {
         recio::writeListed(recio::consoleUnit, dataSetHeading, k);
         show(sectionCountQuestion);
-        const std::int16_t sectionCount = enterCount();
+        const recio::Count sectionCount = enterCount();
         for (int j = 1; j <= sectionCount; ++j) {
             recio::writeListed(recio::consoleUnit, sectionHeading, j);
             show(sectionQuestion);

@@ -669,7 +669,9 @@ def fit(
 
     The interpreter's other threads run while the fit runs. A fit that
     gives no ellipsoid is a FitWarning with the line strain prints, and a
-    Result of that status (``"notEllipsoid"``, ``"notConverged"``).
+    Result of that status (``"notEllipsoid"``, ``"notConverged"``); what
+    the analysis warns of (sections on one plane) is an InputWarning, and
+    the result is analysed.
     """
     methods = _native.fit_methods()
     if method not in methods:
@@ -695,8 +697,8 @@ def fit(
 
     data_sets, single = _data_sets(sections, name)
     natives = _native.fit(data_sets, method, defaults, chosen, samples, seed, confidence, attitude_error, threads)
-    for message in _native.fit_messages(natives):
-        warnings.warn(message, FitWarning, stacklevel=2)
+    for message, failed in _native.fit_messages(natives):
+        warnings.warn(message, FitWarning if failed else InputWarning, stacklevel=2)
     results = [Result(r) for r in natives]
     return results[0] if single and len(results) == 1 else results
 

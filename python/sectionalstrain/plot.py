@@ -36,7 +36,7 @@ def _results(results: Result | Sequence[Result]) -> list[Result]:
 
 
 def _require_ellipsoids(results: list[Result]) -> None:
-    messages = _native.fit_messages([r._native for r in results])
+    messages = [message for message, failed in _native.fit_messages([r._native for r in results]) if failed]
     if messages:
         raise ValueError("\n".join([*messages, "strain: no plot was made"]))
 

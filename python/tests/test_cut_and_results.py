@@ -1,6 +1,8 @@
 """cut gives the sections of strain cut; a result reads as its JSON and
 shows itself in a notebook."""
 
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -116,6 +118,8 @@ def test_read_text_as_a_file(cut_files):
         assert [d.sections.tobytes() for d in ss.read(text)] == from_file
         assert [d.sections.tobytes() for d in ss.read(text.decode())] == from_file
         assert {d.file for d in ss.read(text)} == {"<text>"}
+        by_path = ss.read(pathlib.Path(cut_files[extension]))
+        assert [d.sections.tobytes() for d in by_path] == from_file and by_path[0].file == cut_files[extension]
 
 
 def test_read_as_a_table_and_back(example_file):

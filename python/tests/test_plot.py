@@ -3,6 +3,7 @@ SVG, PNG or PDF by the name's ending."""
 
 import os
 import signal
+import warnings
 
 import pytest
 
@@ -122,3 +123,23 @@ def test_bad_options_of_a_diagram(cut_files, keywords, message):
     for diagram in (ss.plot.flinn, ss.plot.nadai):
         with pytest.raises(ValueError, match=message):
             diagram(results, **keywords)
+
+
+def test_a_data_set_with_a_warning_is_plotted(tmp_path, run_strain):
+    """A plane measured twice is a warning, and the data set is still
+    analysed and plotted, as strain plot does; only a data set with no
+    ellipsoid stops a plot."""
+    sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65),
+                      planes=[(30, 120), (60, 200), (85, 10), (45, 300), (30, 120)], noise=(0.05, 5), seed=2)
+    path = tmp_path / "twice.csv"
+    path.write_text(",".join(ss.COLUMNS) + "\n" + "".join(",".join(f"{v:.6f}" for v in row) + "\n" for row in sections))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = ss.fit(sections, name=str(path))
+    assert result.status == "analysed" and result.warnings
+    assert [(w.category, str(w.message)) for w in caught] == [
+        (ss.InputWarning, f"strain: {path}:5: warning: data set 1: sections 1 and 5 lie on one plane")]
+    for diagram, made in (("stereonet", ss.plot.stereonet(result)), ("flinn", ss.plot.flinn([result]))):
+        status, out, err = run_strain("plot", diagram, path)
+        assert status == 0 and err.splitlines() == [f"strain: {path}:6: warning: data set 1: sections 1 and 5 lie on one plane"]
+        assert made == out.decode()

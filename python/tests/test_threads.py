@@ -71,3 +71,27 @@ def test_other_threads_run_while_fitting():
         sys.setswitchinterval(interval)
     assert left.is_set()
     assert ran_while_inside == 1000
+
+
+def test_python_threads_at_once_give_what_they_give_one_after_another(tmp_path):
+    """The compiled code runs without the interpreter's lock, so several
+    Python threads run it at once: reading, fitting, the plot and its PNG
+    must share nothing that one thread's work could change for another."""
+    import concurrent.futures
+
+    batch = ss.cut(ellipsoid=(2.5, 1.6, 1), attitude=(40, 60, 20), random_planes=12,
+                   noise={"ratio": 0.04, "rake": 4}, sets=8, seed=3)
+    texts = [("dip,dip_direction,ratio,ratio_error,rake,rake_error\n" +
+              "".join(",".join(f"{v:.6f}" for v in row) + "\n" for row in sections)).encode() for sections in batch]
+
+    def work(k):
+        (data_set,) = ss.read(texts[k])
+        result = ss.fit(data_set, errors="monte-carlo", samples=2000, seed=k, threads=2)
+        path = tmp_path / f"net-{k}-{threading.get_ident()}.png"
+        svg = ss.plot.stereonet(result, path=path)
+        return result.to_json(), svg, path.read_bytes()
+
+    one_after_another = [work(k) for k in range(len(batch))]
+    for _ in range(3):
+        with concurrent.futures.ThreadPoolExecutor(len(batch)) as pool:
+            assert list(pool.map(work, range(len(batch)))) == one_after_another

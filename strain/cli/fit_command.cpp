@@ -320,7 +320,9 @@ void addCheckCommand(CLI::App& app, CommandAction& action) {
             CLI::Option* option = check->get_option(name);
             option->description(option->get_description() + "; check reads without fitting and only checks the value");
         }
-        check->callback([&action, files, read] { action = [files, read] { return runCheck(*files, *read); }; });
+        // The options write into settings while the command line is parsed:
+        // the callback holds it until then.
+        check->callback([&action, files, read, settings] { action = [files, read] { return runCheck(*files, *read); }; });
     });
 }
 

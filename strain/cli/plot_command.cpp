@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <cstdio>
 #include <limits>
@@ -41,22 +40,6 @@ struct PlotOptions {
     std::string labels = "auto";  // Flinn and Hsu-Nadai
     std::string group = "file";
 };
-
-// The check of a whole-number option from `low` to `high`: decimal digits
-// only (no sign, no 0x, no exponent).
-CLI::Validator wholeNumberRange(int low, int high) {
-    return CLI::Validator(
-        [low, high](const std::string& text) {
-            int value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-            return digits && error == std::errc{} && stop == end && value >= low && value <= high
-                       ? std::string()
-                       : fmt::format("{} is not a whole number from {} to {}", text, low, high);
-        },
-        "");
-}
 
 void print(const std::vector<std::string>& messages) {
     for (const std::string& m : messages) {

@@ -6,23 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace strain {
-
-CLI::Validator seedValidator() {
-    return CLI::Validator(
-        [](const std::string& text) {
-            std::uint64_t seed = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, seed);
-            const bool whole = !text.empty() && text[0] != '-' && error == std::errc{} && stop == end;
-            return whole ? std::string() : std::string("the seed is a whole number from 0 to 2^64 - 1");
-        },
-        "");
-}
 
 namespace {
 
@@ -49,15 +38,34 @@ bool plainDecimal(std::string_view text) {
            !(whole.empty() && fraction.empty());
 }
 
+// The number that the whole of `text` spells, or none: nothing before or
+// after it, and within the range of T.
+template <typename T>
+std::optional<T> spelledNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+CLI::Validator seedValidator() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return allDigits(text) && spelledNumber<std::uint64_t>(text)
+                       ? std::string()
+                       : std::string("the seed is a whole number from 0 to 2^64 - 1");
+        },
+        "");
+}
 
 CLI::Validator decimalRange(double low, double high) {
     return CLI::Validator(
         [low, high](const std::string& text) {
-            double value = 0.0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            return plainDecimal(text) && error == std::errc{} && stop == end && value >= low && value <= high
+            const std::optional<double> value = plainDecimal(text) ? spelledNumber<double>(text) : std::nullopt;
+            return value && *value >= low && *value <= high
                        ? std::string()
                        : fmt::format("{} is not a number from {:g} to {:g}", text, low, high);
         },
@@ -67,10 +75,8 @@ CLI::Validator decimalRange(double low, double high) {
 CLI::Validator wholeNumberRange(std::uint64_t low, std::uint64_t high) {
     return CLI::Validator(
         [low, high](const std::string& text) {
-            std::uint64_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            return allDigits(text) && error == std::errc{} && stop == end && value >= low && value <= high
+            const std::optional<std::uint64_t> value = allDigits(text) ? spelledNumber<std::uint64_t>(text) : std::nullopt;
+            return value && *value >= low && *value <= high
                        ? std::string()
                        : fmt::format("{} is not a whole number from {} to {}", text, low, high);
         },

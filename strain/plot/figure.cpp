@@ -426,7 +426,7 @@ void LabelPlacer::addPolyline(const std::vector<Point>& points, double halfWidth
     }
 }
 
-void LabelPlacer::addTurnedText(Point centre, std::string_view text, double fontSize, double degrees) {
+LabelPlacer::Obstacle LabelPlacer::turnedText(Point centre, std::string_view text, double fontSize, double degrees) {
     // The text's middle line, half its width to either side of the centre,
     // as thick as the text is high.
     const double half = textWidth(text, fontSize) / 2.0;
@@ -434,7 +434,17 @@ void LabelPlacer::addTurnedText(Point centre, std::string_view text, double font
     const double s = std::sin(degrees * degree);
     const Point from{centre.x - half * c, centre.y - half * s};
     const Point to{centre.x + half * c, centre.y + half * s};
-    add({boundsOf(from, to, 0.55 * fontSize), true, from, to, 0.55 * fontSize, false});
+    return {boundsOf(from, to, 0.55 * fontSize), true, from, to, 0.55 * fontSize, false};
+}
+
+void LabelPlacer::addTurnedText(Point centre, std::string_view text, double fontSize, double degrees) {
+    add(turnedText(centre, text, fontSize, degrees));
+}
+
+double LabelPlacer::coverage(const Box& box, double most) { return cost(Obstacle::box(box), most); }
+
+double LabelPlacer::turnedTextCoverage(Point centre, std::string_view text, double fontSize, double degrees, double most) {
+    return cost(turnedText(centre, text, fontSize, degrees), most);
 }
 
 bool LabelPlacer::inside(const Box& box) const {

@@ -178,6 +178,14 @@ public:
     Label placeAnyway(svg::Point anchor, double radius, std::string_view text, double fontSize, bool bold = false,
                       int fallbackRings = farthestRing);
 
+    // How much of what is registered a box, or a line of text centred on
+    // `centre` and turned by `degrees`, would cover: 1 for each line, 4 for
+    // each other obstacle, counted until `most`. For text whose place is
+    // chosen among a few fixed ones.
+    [[nodiscard]] double coverage(const Box& box, double most = 64.0);
+    [[nodiscard]] double turnedTextCoverage(svg::Point centre, std::string_view text, double fontSize, double degrees,
+                                            double most = 64.0);
+
     [[nodiscard]] std::size_t obstacleCount() const { return obstacles_.size(); }
 
 private:
@@ -191,6 +199,7 @@ private:
         static Obstacle box(const Box& b) { return {b, false, {}, {}, 0.0, false}; }
     };
     void add(const Obstacle& obstacle);
+    static Obstacle turnedText(svg::Point centre, std::string_view text, double fontSize, double degrees);
     [[nodiscard]] bool inside(const Box& box) const;
     // What lies in `query`: 1 for each line, 4 for each other obstacle,
     // counted until `most`; for the leader of the marker at `leaderOf`,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -434,12 +435,17 @@ FlinnScale flinnScale(std::span<const DataSetResult> results, bool logarithmic) 
     return {false, onScale(1.0 + std::ceil((wanted - 1.0) / step - 1e-9) * step)};
 }
 
-// Text that the labels must not cover: a line of it, `anchor` "start",
-// "middle" or "end".
-void textObstacle(LabelPlacer& placer, Point at, std::string_view anchor, std::string_view text, double fontSize) {
+// The box of a line of text whose baseline is at `at`, `anchor` "start",
+// "middle" or "end" of it.
+figure::Box textObstacleBox(Point at, std::string_view anchor, std::string_view text, double fontSize) {
     const double w = figure::textWidth(text, fontSize);
     const double left = anchor == "end" ? at.x - w : anchor == "middle" ? at.x - w / 2.0 : at.x;
-    placer.addObstacle(figure::textBox({left, at.y}, text, fontSize));
+    return figure::textBox({left, at.y}, text, fontSize);
+}
+
+// Text that the labels must not cover.
+void textObstacle(LabelPlacer& placer, Point at, std::string_view anchor, std::string_view text, double fontSize) {
+    placer.addObstacle(textObstacleBox(at, anchor, text, fontSize));
 }
 
 // The middle of a line of text turned by `degrees` whose baseline is
@@ -463,24 +469,12 @@ std::string flinnSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     const Groups groups = groupsOf(results, options);
 
     // Where everything goes: the labels inside the frame, clear of the
-    // names of the fields, the line k = 1, the bars and the points.
+    // names of the fields, the line k = 1, the bars and the points; the
+    // names where they cover no point or bar.
     LabelPlacer placer({flinnLeft + 1.0, flinnTop + 1.0, right - 1.0, bottom - 1.0});
     const Point corner = toPage(1.0, 1.0);
     const Point end = toPage(scale.top, scale.top);
-    struct FieldLabel {
-        Point at;
-        std::string_view anchor;
-        std::string_view text;
-    };
-    const std::array<FieldLabel, 2> fields{{{{flinnLeft + 6.0, flinnTop + 12.0}, "start", "constrictional, k > 1"},
-                                            {{right - 6.0, bottom - 6.0}, "end", "flattening, k < 1"}}};
-    for (const FieldLabel& f : fields) {
-        textObstacle(placer, f.at, f.anchor, f.text, figure::smallTextSize);
-    }
-    const Point kLabel{end.x - 24.0, end.y + 16.0};
-    placer.addTurnedText(turnedTextCentre(kLabel, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
     placer.addSegment(corner, end, 1.2);
-
     std::vector<Bar> bars;
     for (const DataSetResult& r : results) {
         if (const ShapeIntervals* iv = intervalsOf(r.errors)) {
@@ -499,6 +493,44 @@ std::string flinnSvg(std::span<const DataSetResult> results, const ShapePlotOpti
         layout.at.push_back(toPage(results[i].shape.rxy, results[i].shape.ryz));
         placer.addMarker(groups.groups[groups.of[i]].style, layout.at.back());
     }
+    struct FieldLabel {
+        Point at;
+        std::string_view anchor;
+        std::string_view text;
+    };
+    // Each field's name in its corner, else a line farther in along the
+    // frame: the first place that covers nothing, else the one that covers
+    // least.
+    const auto fieldLabel = [&](Point first, double down, std::string_view anchor, std::string_view text) {
+        std::optional<FieldLabel> best;
+        double least = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 8 && least > 0.0; ++k) {
+            const FieldLabel f{{first.x, first.y + down * k}, anchor, text};
+            const double covered = placer.coverage(textObstacleBox(f.at, f.anchor, f.text, figure::smallTextSize));
+            if (covered < least) {
+                least = covered;
+                best = f;
+            }
+        }
+        placer.addObstacle(textObstacleBox(best->at, best->anchor, best->text, figure::smallTextSize));
+        return *best;
+    };
+    const std::array<FieldLabel, 2> fields{fieldLabel({flinnLeft + 6.0, flinnTop + 12.0}, 11.0, "start", "constrictional, k > 1"),
+                                           fieldLabel({right - 6.0, bottom - 6.0}, -11.0, "end", "flattening, k < 1")};
+    // The name of the line k = 1 beside its upper end, else farther down it.
+    Point kLabel{end.x - 24.0, end.y + 16.0};
+    {
+        double least = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 8 && least > 0.0; ++k) {
+            const Point at{end.x - 24.0 - 16.0 * k, end.y + 16.0 + 16.0 * k};
+            const double covered = placer.turnedTextCoverage(turnedTextCentre(at, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
+            if (covered < least) {
+                least = covered;
+                kLabel = at;
+            }
+        }
+    }
+    placer.addTurnedText(turnedTextCentre(kLabel, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
     placeLabels(results, options.labels, placer, layout);
     const Legend legend = legendOf(groups, options, layout);
     const double legendTop = bottom + 38.0;
@@ -632,10 +664,33 @@ std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     constexpr double outside = 15.0;  // from an edge to the baseline of its name
     const double c = std::cos(sector * degree);
     const double s = std::sin(sector * degree);
+    // The octahedral shear strain of each arc outside the flattening edge,
+    // where no point can be (a point at nu = +1 reaches `clear` beyond
+    // it), each line of text centred on the height of its arc's end.
+    constexpr double clear = 7.0;
+    const double fontSize = figure::smallTextSize;
+    struct EsLabel {
+        double es;
+        std::string text;
+        Point at;
+    };
+    std::vector<EsLabel> esLabels;
+    double farthest = 0.0;  // of the values' text from the edge
+    for (const double es : labelled) {
+        const Point p = toPage(es, 1.0);
+        const std::string text = figure::rounded(es, decimals);
+        // The text's upper left corner `clear` from the edge.
+        const double left = p.x + (clear + 0.5 * fontSize * s) / c;
+        esLabels.push_back({es, text, {left, p.y + 0.26 * fontSize}});
+        farthest = std::max(farthest, (left + figure::textWidth(text, fontSize) - p.x) * c + 0.5 * fontSize * s);
+    }
+    const Point esTitleAt{esLabels.back().at.x, esLabels.back().at.y - 1.1 * fontSize};
+    const std::string esTitle = "\u03b5s";
     const Point leftEdge = toPage(0.6 * esTop, -1.0);
     const Point rightEdge = toPage(0.6 * esTop, 1.0);
+    const double beyondValues = farthest + 3.0 + 0.76 * fontSize;
     const Point constrictionalAt{leftEdge.x - outside * c, leftEdge.y + outside * s};
-    const Point flatteningAt{rightEdge.x + outside * c, rightEdge.y + outside * s};
+    const Point flatteningAt{rightEdge.x + beyondValues * c, rightEdge.y + beyondValues * s};
     const Point top = toPage(esTop, 0.0);
     const std::string constrictionalText = "constrictional, \u03bd = \u22121";
     const std::string flatteningText = "flattening, \u03bd = +1";
@@ -651,18 +706,10 @@ std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     placer.addSegment(apex, toPage(esTop, 0.0), 1.2);
     placer.addSegment(apex, toPage(esTop, 1.0), 1.2);
     placer.addPolyline(arcPoints(esTop, -1.0, 1.0), 1.2);
-    struct EsLabel {
-        double es;
-        std::string text;
-        Point at;
-    };
-    std::vector<EsLabel> esLabels;
-    for (const double es : labelled) {
-        const Point p = toPage(es, 1.0);
-        const std::string text = (es == esTop ? "\u03b5s = " : "") + figure::rounded(es, decimals);
-        esLabels.push_back({es, text, {p.x - 4.0, p.y + 9.0}});
-        textObstacle(placer, esLabels.back().at, "end", text, figure::smallTextSize);
+    for (const EsLabel& label : esLabels) {
+        textObstacle(placer, label.at, "start", label.text, fontSize);
     }
+    textObstacle(placer, esTitleAt, "start", esTitle, fontSize);
 
     std::vector<Bar> bars;
     for (const DataSetResult& r : results) {
@@ -726,8 +773,8 @@ std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     doc.close();
 
     // The names of the ends along the edges, outside, the middle above the
-    // sector, and the octahedral shear strain of each arc inside the
-    // flattening edge.
+    // sector, and the octahedral shear strain of each arc outside the
+    // flattening edge, between it and its name.
     doc.open("g", {{"id", "axis-labels"}, {"fill", std::string(figure::colour::black)}, {"font-size", number(figure::smallTextSize)}});
     doc.element("text", {{"id", "constrictional-label"},
                          {"text-anchor", "middle"},
@@ -740,10 +787,10 @@ std::string nadaiSvg(std::span<const DataSetResult> results, const ShapePlotOpti
     doc.element("text", {{"id", "plane-strain-label"}, {"text-anchor", "middle"}, {"x", number(top.x)}, {"y", number(top.y - 5.0)}},
                 planeStrainText);
     for (const EsLabel& label : esLabels) {
-        doc.element("text", {{"class", "es-label"}, {"data-es", exact(label.es)}, {"text-anchor", "end"},
-                             {"x", number(label.at.x)}, {"y", number(label.at.y)}},
+        doc.element("text", {{"class", "es-label"}, {"data-es", exact(label.es)}, {"x", number(label.at.x)}, {"y", number(label.at.y)}},
                     label.text);
     }
+    doc.element("text", {{"id", "es-title"}, {"x", number(esTitleAt.x)}, {"y", number(esTitleAt.y)}}, esTitle);
     doc.close();
 
     drawData(doc, {results, layout, groups, bars}, legend, legendTop);

@@ -263,17 +263,19 @@ svg::Attributes lineAttributes(std::string_view cls, const LineAttitude& line) {
 std::string regionAngle(double degrees) { return figure::rounded(degrees, degrees < 9.95 ? 1 : 0) + "\u00b0"; }
 
 // The sample of the regions in the legend: a ring in the colours of X, Y
-// and Z, a third each, as thick as the regions are drawn.
-void regionSample(svg::Document& doc, Point centre) {
-    constexpr double r = 5.5;
+// and Z, a third each, as thick as the regions are drawn; an ellipse where
+// they are.
+void regionSample(svg::Document& doc, Point centre, bool elliptical) {
+    const double rx = elliptical ? 7.0 : 5.5;
+    const double ry = elliptical ? 4.0 : 5.5;
     doc.open("g", {{"class", "legend-sample"}, {"fill", "none"}, {"stroke-width", number(regionWidth, 1)}});
     for (std::size_t k = 0; k < 3; ++k) {
         const double from = (120.0 * static_cast<double>(k) - 90.0) * degree;
         const double to = from + 120.0 * degree;
         doc.element("path", {{"stroke", std::string(axisColours[k])},
-                             {"d", fmt::format("M{},{} A{},{} 0 0 1 {},{}", number(centre.x + r * std::cos(from)),
-                                               number(centre.y + r * std::sin(from)), number(r), number(r),
-                                               number(centre.x + r * std::cos(to)), number(centre.y + r * std::sin(to)))}});
+                             {"d", fmt::format("M{},{} A{},{} 0 0 1 {},{}", number(centre.x + rx * std::cos(from)),
+                                               number(centre.y + ry * std::sin(from)), number(rx), number(ry),
+                                               number(centre.x + rx * std::cos(to)), number(centre.y + ry * std::sin(to)))}});
     }
     doc.close();
 }
@@ -380,7 +382,8 @@ std::vector<figure::LegendEntry> legendEntries(const DataSetResult& result, cons
     }
     if (regions) {
         figure::LegendEntry entry{regions->legend, {}};
-        entry.sample = regionSample;
+        const bool elliptical = std::any_of(regions->axes.begin(), regions->axes.end(), [](const AxisRegion& r) { return !r.circular(); });
+        entry.sample = [elliptical](svg::Document& doc, Point centre) { regionSample(doc, centre, elliptical); };
         fitted.push_back(entry);
     }
     rows = std::max(data.size(), fitted.size());
@@ -577,7 +580,7 @@ std::string stereonetSvg(const DataSetResult& result, const StereonetOptions& op
         doc.close();
     }
 
-    figure::legend(doc, {12.0, legendTop}, {176.0, 136.0}, legendRows, entries);
+    figure::legend(doc, {12.0, legendTop}, {172.0, 140.0}, legendRows, entries);
     return doc.finish();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -167,6 +168,51 @@ TEST_F(MonteCarloRun, TextAndCsvCarryTheEstimate) {
         EXPECT_EQ(commas(std::string_view(csv.console).substr(start, end - start)), commas(header));
     }
     EXPECT_EQ(rows, 4);
+}
+
+// Every place that names the level names the one asked for: a 90 % interval
+// computed right but labelled with the default 95 % would pass every test
+// that runs at the default.
+TEST_F(MonteCarloRun, EveryLabelNamesTheConfidenceAsked) {
+    struct Level {
+        const char* confidence;
+        const char* percent;
+    };
+    for (const Level level : {Level{"0.9", "90 %"}, Level{"0.68", "68 %"}, Level{"0.5", "50 %"}, Level{"0.995", "99.5 %"}}) {
+        const std::vector<std::string> errors = {"--errors", "monte-carlo", "--samples", "20", "--confidence",
+                                                 level.confidence};
+        const auto run = [&](std::vector<std::string> head) {
+            head.insert(head.end(), errors.begin(), errors.end());
+            head.push_back("noisy.sfd");
+            testsupport::RunResult r = strain(head);
+            EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+            return r;
+        };
+        const std::string p = level.percent;
+        const std::string text = run({"fit"}).console;
+        for (const std::string& label : {"): " + p + " cones X ", "\n  " + p + " intervals: Rxy ", "\n  " + p + " regions: X "}) {
+            EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
+        }
+
+        // The CSV's confidence column holds the fraction.
+        const std::string csv = run({"fit", "--format", "csv"}).console;
+        const std::string header = csv.substr(0, csv.find('\n'));
+        const std::string row = csv.substr(header.size() + 1, csv.find('\n', header.size() + 1) - header.size() - 1);
+        const auto cell = [](const std::string& line, std::size_t column) {
+            std::size_t start = 0;
+            for (std::size_t c = 0; c < column; ++c) start = line.find(',', start) + 1;
+            return line.substr(start, line.find(',', start) - start);
+        };
+        const std::string before = header.substr(0, header.find(",confidence,") + 1);
+        ASSERT_NE(before.size(), 0U) << header;
+        EXPECT_EQ(cell(row, std::count(before.begin(), before.end(), ',')), level.confidence) << row;
+
+        // The stereonet's legend of the regions and the Flinn diagram's bars.
+        ASSERT_EQ(run({"plot", "stereonet", "-o", "net.svg"}).exitStatus, 0);
+        EXPECT_NE(dir.readFile("net.svg").find(">" + p + " region<"), std::string::npos) << p;
+        ASSERT_EQ(run({"plot", "flinn", "-o", "flinn.svg"}).exitStatus, 0);
+        EXPECT_NE(dir.readFile("flinn.svg").find(": " + p + " Monte Carlo intervals<"), std::string::npos) << p;
+    }
 }
 
 TEST_F(MonteCarloRun, RefusedOptionsExit2) {

@@ -117,10 +117,14 @@ TEST_F(PlotRun, PngAtTheAskedResolution) {
     }
 }
 
+// With either fit method: data set 2's legacy axes lie degrees from its
+// maximum-likelihood ones.
 TEST_F(PlotRun, TheStereonetCarriesTheValuesOfFit) {
-    for (const int set : {1, 2}) {
-        const nlohmann::json fitted = fitJson({"example.sfd"})["dataSets"][set - 1];
-        succeed({"plot", "stereonet", "example.sfd", "--set", std::to_string(set), "-o", "s.svg"});
+    for (const auto& [method, set] : {std::pair<std::string, int>{"maximum-likelihood", 1}, {"maximum-likelihood", 2},
+                                      {"legacy", 1}, {"legacy", 2}}) {
+        SCOPED_TRACE(method);
+        const nlohmann::json fitted = fitJson({"--method", method, "example.sfd"})["dataSets"][set - 1];
+        succeed({"plot", "stereonet", "example.sfd", "--method", method, "--set", std::to_string(set), "-o", "s.svg"});
         const pugi::xml_document doc = svgFile("s.svg");
         for (const char* axis : {"X", "Y", "Z"}) {
             const pugi::xml_node node =
@@ -150,30 +154,33 @@ TEST_F(PlotRun, TheShapeDiagramsCarryTheValuesOfFitForEveryDataSetOfEveryFile) {
                                      "--sets", "3", "--format", "csv"})
                                 .console;
     dir.writeFile("cut.csv", csv);
-    const nlohmann::json fitted = fitJson({"example.sfd", "cut.csv"})["dataSets"];
-    ASSERT_EQ(fitted.size(), 5U);
-    for (const char* diagram : {"flinn", "nadai"}) {
-        succeed({"plot", diagram, "example.sfd", "cut.csv", "-o", "d.svg"});
-        const pugi::xml_document doc = svgFile("d.svg");
-        const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
-        ASSERT_EQ(points.size(), fitted.size()) << diagram;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const pugi::xml_node node = points[i].node();
-            const nlohmann::json& shape = fitted[i]["shape"];
-            EXPECT_EQ(std::string(node.attribute("data-file").value()), fitted[i]["file"].get<std::string>());
-            EXPECT_EQ(number(node, "data-set"), fitted[i]["set"].get<double>());
-            EXPECT_EQ(number(node, "data-rxy"), shape["Rxy"].get<double>());
-            EXPECT_EQ(number(node, "data-ryz"), shape["Ryz"].get<double>());
-            EXPECT_EQ(number(node, "data-lode"), shape["lode"].get<double>());
-            EXPECT_EQ(number(node, "data-es"), shape["octahedralShearStrain"].get<double>());
-        }
-        // Each point in the colour and marker of its file, which the legend names.
-        for (const char* file : {"example.sfd", "cut.csv"}) {
-            EXPECT_TRUE(doc.select_node(fmt::format("//g[@id='legend']//text[.='{}']", file).c_str())) << file;
-        }
-        EXPECT_EQ(doc.select_nodes("//g[@id='data-sets']/g[@class='group']").size(), 2U);
-        for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='data-set-label']")) {
-            EXPECT_EQ(std::string(label.node().child_value()), label.node().attribute("data-set").value());
+    for (const char* method : {"maximum-likelihood", "legacy"}) {
+        SCOPED_TRACE(method);
+        const nlohmann::json fitted = fitJson({"--method", method, "example.sfd", "cut.csv"})["dataSets"];
+        ASSERT_EQ(fitted.size(), 5U);
+        for (const char* diagram : {"flinn", "nadai"}) {
+            succeed({"plot", diagram, "--method", method, "example.sfd", "cut.csv", "-o", "d.svg"});
+            const pugi::xml_document doc = svgFile("d.svg");
+            const pugi::xpath_node_set points = doc.select_nodes("//*[@class='data-set']");
+            ASSERT_EQ(points.size(), fitted.size()) << diagram;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const pugi::xml_node node = points[i].node();
+                const nlohmann::json& shape = fitted[i]["shape"];
+                EXPECT_EQ(std::string(node.attribute("data-file").value()), fitted[i]["file"].get<std::string>());
+                EXPECT_EQ(number(node, "data-set"), fitted[i]["set"].get<double>());
+                EXPECT_EQ(number(node, "data-rxy"), shape["Rxy"].get<double>());
+                EXPECT_EQ(number(node, "data-ryz"), shape["Ryz"].get<double>());
+                EXPECT_EQ(number(node, "data-lode"), shape["lode"].get<double>());
+                EXPECT_EQ(number(node, "data-es"), shape["octahedralShearStrain"].get<double>());
+            }
+            // Each point in the colour and marker of its file, which the legend names.
+            for (const char* file : {"example.sfd", "cut.csv"}) {
+                EXPECT_TRUE(doc.select_node(fmt::format("//g[@id='legend']//text[.='{}']", file).c_str())) << file;
+            }
+            EXPECT_EQ(doc.select_nodes("//g[@id='data-sets']/g[@class='group']").size(), 2U);
+            for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='data-set-label']")) {
+                EXPECT_EQ(std::string(label.node().child_value()), label.node().attribute("data-set").value());
+            }
         }
     }
 }

@@ -94,7 +94,15 @@ inline Shape markerShape(const pugi::xml_node& node) {
 // weight, anchor and transform (translate and rotate only).
 class TextInk {
 public:
-    TextInk() : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4)), context_(cairo_create(surface_)) {}
+    // Unhinted, as the figure is drawn at any resolution: whole-pixel
+    // advances at the size of a user unit would make text some 5 % wider.
+    TextInk() : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4)), context_(cairo_create(surface_)) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+    }
     ~TextInk() {
         cairo_destroy(context_);
         cairo_surface_destroy(surface_);

@@ -488,14 +488,24 @@ TEST(Stereonet, ARegionOfTwoSemiAxesIsDrawnAtTheRadiusOfItsEllipse) {
     // in the axis's colour after its symbol.
     DataSetResult result = twentySections();
     result.axes[0].line = lineAttitude(axis);
-    StereonetOptions options;
-    AxisRegions regions{{region, AxisRegion{10.0, 10.0, {}}, AxisRegion{5.0, 5.0, {}}}, "confidence-region", "95 % regions", 0.95};
-    options.regions = regions;
-    const pugi::xml_document doc = parse(stereonetSvg(result, options));
+    // The regions of the result's error estimate, in place of its cones.
+    result.errors->view.regions = std::array<ConfidenceRegion, 3>{
+        ConfidenceRegion{24.0, 7.0, major}, ConfidenceRegion{10.0, 10.0, {}}, ConfidenceRegion{5.0, 5.0, {}}};
+    const pugi::xml_document doc = parse(stereonetSvg(result));
     const Net net(doc);
     const pugi::xml_node x = doc.select_node("//g[@id='cones']/path[@data-axis='X']").node();
+    EXPECT_EQ(std::string(x.attribute("class").value()), "confidence-region cone-X");
     EXPECT_EQ(numberOf(x, "data-major-half-angle"), 24.0);
     EXPECT_EQ(numberOf(x, "data-minor-half-angle"), 7.0);
+    EXPECT_FALSE(x.attribute("data-half-angle"));
+    const LineAttitude majorLine = lineAttitude(major);
+    EXPECT_EQ(numberOf(x, "data-major-trend"), majorLine.trend);
+    EXPECT_EQ(numberOf(x, "data-major-plunge"), majorLine.plunge);
+    EXPECT_EQ(numberOf(doc.select_node("//g[@id='cones']/path[@data-axis='Y']").node(), "data-half-angle"), 10.0);
+    // The legend names the regions, with a sample in the colours they are
+    // drawn in, and no cones.
+    EXPECT_TRUE(doc.select_node("//g[@class='legend-entry'][text='95 % region']/*[@class='legend-sample']"));
+    EXPECT_FALSE(doc.select_node("//g[@id='legend']//text[contains(., 'cone')]"));
     for (const Point& p : pointsIn(x.attribute("d").value())) {
         Vector3 v = net.line(p);
         if (dot(v, axis) < 0.0) {
@@ -761,6 +771,56 @@ TEST(ShapeDiagrams, LabelsCoverNoPointNoBarNoTextAndNoOtherLabel) {
                     if (!onTop) {
                         EXPECT_FALSE(plotgeometry::overlap(line, shape)) << name << ": the leader of " << own << " crosses " << what;
                     }
+                }
+            }
+        }
+    }
+}
+
+// The names and values a diagram writes on itself (of the fields, the
+// edges, the ticks and the arcs) cover no point and no bar,
+// wherever the data lie: each case puts a point where one of them would
+// otherwise go.
+TEST(ShapeDiagrams, TheDiagramsOwnTextCoversNoPointAndNoBar) {
+    const auto withBars = [](DataSetResult r) {
+        r.errors = fixtures::monteCarloAround(r, {5.0, 5.0, 5.0});
+        return r;
+    };
+    const std::vector<std::pair<std::string, std::vector<DataSetResult>>> cases{
+        // Rxy 1.05 at the largest Ryz: the corner of the flattening field.
+        {"flattening corner", {fixtures::knownResult({{2.625, 2.5, 1.0}}, 4), fixtures::knownResult({{3.0, 2.0, 1.0}}, 4)}},
+        // Oblate and prolate spheroids on the edges of the Hsu-Nadai sector,
+        // at and between the arcs' values.
+        {"edges", {fixtures::knownResult({{2.5, 2.5, 1.0}}, 4), fixtures::knownResult({{1.5, 1.5, 1.0}}, 4),
+                   fixtures::knownResult({{2.0, 2.0, 1.0}}, 4), fixtures::knownResult({{2.5, 1.0, 1.0}}, 4),
+                   withBars(fixtures::knownResult({{1.8, 1.8, 1.0}}, 4))}},
+    };
+    for (const auto& [what, results] : cases) {
+        for (const auto& [name, text] : shapeDiagrams(results, {})) {
+            const pugi::xml_document doc = parse(text);
+            plotgeometry::TextInk ink;
+            std::vector<std::pair<plotgeometry::Shape, std::string>> texts;
+            for (const pugi::xpath_node& t : doc.select_nodes("//g[@id='field-labels']/text | //g[@id='axis-labels']/text | "
+                                                              "//g[@id='tick-labels']/text")) {
+                texts.emplace_back(ink(t.node()), t.node().child_value());
+            }
+            ASSERT_GE(texts.size(), 5U) << name;
+            std::vector<std::pair<plotgeometry::Shape, std::string>> data;
+            for (const pugi::xpath_node& point : doc.select_nodes("//*[@class='data-set']")) {
+                data.emplace_back(plotgeometry::markerShape(point.node()), std::string("point ") + point.node().attribute("data-rxy").value());
+            }
+            for (const pugi::xpath_node& bar : doc.select_nodes("//path[@class='error-bar']")) {
+                const std::vector<Point> ends = pointsIn(bar.node().attribute("d").value());
+                for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+                    if (std::string(bar.node().attribute("d").value()).find('A') == std::string::npos) {
+                        data.emplace_back(plotgeometry::Shape{{ends[k].x, ends[k].y}, {ends[k + 1].x, ends[k + 1].y}},
+                                          std::string("bar ") + bar.node().attribute("data-value").value());
+                    }
+                }
+            }
+            for (const auto& [textShape, textName] : texts) {
+                for (const auto& [dataShape, dataName] : data) {
+                    EXPECT_FALSE(plotgeometry::overlap(textShape, dataShape)) << what << ", " << name << ": '" << textName << "' on " << dataName;
                 }
             }
         }
