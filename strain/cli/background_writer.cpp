@@ -1,13 +1,35 @@
 #include "strain/cli/background_writer.hpp"
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace strain {
 
-BackgroundWriter::BackgroundWriter(Sink sink) : sink_(std::move(sink)), thread_([this] { run(); }) {}
+namespace {
+
+// Writes `pieces` one after another; 0 when all were written, else the
+// errno of the write that failed.
+int writeAll(const BackgroundWriter::Sink& sink, const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces) {
+        if (!sink(piece)) return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+}  // namespace
+
+BackgroundWriter::BackgroundWriter(Sink sink) : sink_(std::move(sink)) {
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // The system starts no more threads (a limit on threads or on the
+        // address space): each chunk is then written as it is handed over.
+    }
+}
 
 BackgroundWriter::~BackgroundWriter() {
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -17,6 +39,13 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::write(std::vector<std::string> pieces) {
+    if (!thread_.joinable()) {
+        const std::lock_guard lock(mutex_);
+        if (failed_) return;
+        failure_ = writeAll(sink_, pieces);
+        failed_ = failure_ != 0;
+        return;
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !hasPending_ && !busy_; });
     if (failed_) return;
@@ -48,19 +77,11 @@ void BackgroundWriter::run() {
         hasPending_ = false;
         busy_ = true;
         lock.unlock();
-        bool ok = true;
-        int failure = 0;
-        for (const std::string& piece : pieces) {
-            if (!sink_(piece)) {
-                ok = false;
-                failure = errno;
-                break;
-            }
-        }
+        const int failure = writeAll(sink_, pieces);
         pieces = {};  // freed before the next chunk is taken
         lock.lock();
         busy_ = false;
-        if (!ok) {
+        if (failure != 0) {
             failed_ = true;
             failure_ = failure;
         }

@@ -1,7 +1,8 @@
 // Output written on a thread of its own while the caller makes what comes
 // next: the caller hands over one chunk at a time, in order, and waits only
 // when the chunk before it is still being written. At most two chunks are
-// held, the one being written and the one being made.
+// held, the one being written and the one being made. Where the system
+// starts no thread, each chunk is written as it is handed over.
 #pragma once
 
 #include <condition_variable>

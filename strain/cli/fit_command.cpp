@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "core/work_pool.hpp"
@@ -76,11 +77,31 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Choice& targe
 }
 
 // Shows "strain: N of M data sets" on standard error while a long run goes
-// on, when standard error is a terminal; clears it at the end.
+// on, when standard error is a terminal; clears it at the end. Where the
+// system starts no thread for it, the run goes on without it.
 class ProgressLine {
 public:
     explicit ProgressLine(const FitProgress& progress) {
         if (::isatty(STDERR_FILENO) == 0) return;
+        try {
+            startThread(progress);
+        } catch (const std::system_error&) {
+        }
+    }
+    ~ProgressLine() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    void startThread(const FitProgress& progress) {
         thread_ = std::thread([this, &progress] {
             const auto start = std::chrono::steady_clock::now();
             std::unique_lock lock(mutex_);
@@ -98,19 +119,7 @@ public:
             }
         });
     }
-    ~ProgressLine() {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
 
-private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -174,13 +176,20 @@ TEST(StrainOutputFile, ARunThatFailsBeforeWritingLeavesTheEarlierFile) {
     EXPECT_EQ(readFile(dir.path() / "result.json"), earlier);
 }
 
-// A run long enough to be caught at work: Monte Carlo on the example data.
-std::vector<std::string> slowFit(const std::string& output) {
-    return {strainExe, "fit", "--errors", "monte-carlo", "--samples", "1000000", "--format", "json", "-o", output,
-            example};
+// A run long enough to be caught at work: Monte Carlo on the example data,
+// its results written as JSON or drawn.
+std::vector<std::string> slowRun(const std::string& command, const std::string& output) {
+    std::vector<std::string> argv = {strainExe, command};
+    if (command == "plot") argv.push_back("stereonet");
+    for (const char* a : {"--errors", "monte-carlo", "--samples", "1000000", "-o"}) argv.emplace_back(a);
+    argv.push_back(output);
+    argv.push_back(example);
+    return argv;
 }
 
-pid_t start(const ScratchDir& dir, std::vector<std::string> argv) {
+// Starts argv in the scratch directory on one thread, standard input and
+// error on /dev/null; `inChild` then changes what it needs in the child.
+pid_t start(const ScratchDir& dir, std::vector<std::string> argv, const std::function<void()>& inChild = {}) {
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
@@ -191,6 +200,7 @@ pid_t start(const ScratchDir& dir, std::vector<std::string> argv) {
         dup2(devNull, 0);
         dup2(devNull, 2);
         setenv("STRAIN_THREADS", "1", 1);
+        if (inChild) inChild();
         execv(raw[0], raw.data());
         _exit(127);
     }
@@ -207,20 +217,26 @@ bool temporaryAppears(const ScratchDir& dir, const std::string& keep) {
     return false;
 }
 
+// For a result and for a figure alike (the figure's temporary file was once
+// left behind, empty, by SIGTERM).
 TEST(StrainOutputFile, ASignalInTheMiddleLeavesTheEarlierFile) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-        const ScratchDir dir;
-        writeFile(dir.path() / "result.json", earlier);
-        const pid_t pid = start(dir, slowFit("result.json"));
-        ASSERT_TRUE(temporaryAppears(dir, "result.json")) << signal;
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_EQ(readFile(dir.path() / "result.json"), earlier) << signal;
-        // Only SIGKILL cannot be caught to remove the temporary file.
-        if (signal != SIGKILL) {
-            EXPECT_EQ(entriesBesides(dir.path(), {"result.json"}), std::vector<std::string>{}) << signal;
+    for (const std::string command : {"fit", "plot"}) {
+        const std::string name = command == "fit" ? "result.json" : "figure.png";
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+            SCOPED_TRACE(command + " " + std::to_string(signal));
+            const ScratchDir dir;
+            writeFile(dir.path() / name, earlier);
+            const pid_t pid = start(dir, slowRun(command, name));
+            ASSERT_TRUE(temporaryAppears(dir, name));
+            kill(pid, signal);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            EXPECT_EQ(readFile(dir.path() / name), earlier);
+            // Only SIGKILL cannot be caught to remove the temporary file.
+            if (signal != SIGKILL) {
+                EXPECT_EQ(entriesBesides(dir.path(), {name}), std::vector<std::string>{});
+            }
         }
     }
 }
@@ -248,13 +264,24 @@ TEST(StrainOutputFile, TwoRunsOnOneOutputLeaveOneWholeDocument) {
 
 TEST(StrainOutputFile, ALongestNameALinkAndPermissionBits) {
     const ScratchDir dir;
-    // A name as long as a directory entry may be.
-    const std::string longest(255, 'n');
+    // A name as long as a directory entry may be, for every command that
+    // writes a file (its temporary name is cut to fit).
     RunOptions options;
-    options.arguments = args({"fit", "-o", longest, example});
-    EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0);
-    EXPECT_FALSE(readFile(dir.path() / longest).empty());
-    fs::remove(dir.path() / longest);
+    const std::string longest(251, 'n');
+    for (const std::string& command : {std::string("fit"), std::string("cut"), std::string("plot")}) {
+        const std::string name = longest + ".svg";
+        ASSERT_EQ(name.size(), 255U);
+        if (command == "fit") options.arguments = args({"fit", "-o", name, example});
+        if (command == "cut") {
+            options.arguments =
+                args({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "-o", name});
+        }
+        if (command == "plot") options.arguments = args({"plot", "stereonet", "-o", name, example});
+        EXPECT_EQ(runProgram(strainExe, dir, "", options).exitStatus, 0) << command;
+        EXPECT_FALSE(readFile(dir.path() / name).empty()) << command;
+        EXPECT_EQ(entriesBesides(dir.path(), {name}), std::vector<std::string>{}) << command;
+        fs::remove(dir.path() / name);
+    }
 
     // A file replaced keeps its permission bits; a link as -o stays a link,
     // and the file it names is replaced, for every command that writes one.
@@ -301,6 +328,93 @@ TEST(StrainOutputFile, AnInputIsNeverTheOutput) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << c.shell;
         EXPECT_EQ(readFile(dir.path() / "data.sfd"), data) << c.shell;
     }
+}
+
+// --- too little memory ---------------------------------------------------------
+
+struct LimitedRun {
+    int status = -1;  // -1: ended by a signal
+    std::string output;
+    std::string errors;
+};
+
+// Runs strain with `threads` as STRAIN_THREADS under a limit of `megabytes`
+// on its address space (0: none), standard output and error into files.
+LimitedRun runLimited(const ScratchDir& dir, std::vector<std::string> argv, rlim_t megabytes, const char* threads) {
+    const std::string out = (dir.path() / "stdout.txt").string();
+    const std::string err = (dir.path() / "stderr.txt").string();
+    argv.insert(argv.begin(), strainExe);
+    const pid_t pid = start(dir, argv, [&] {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        setenv("STRAIN_THREADS", threads, 1);
+        if (megabytes > 0) {
+            const rlimit limit{megabytes << 20U, megabytes << 20U};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    });
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+// The address sanitizer reserves more address space than any limit here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Short of memory, a run does its work, or says in one line that memory ran
+// out (and, where it was reading, what it read); never a library's
+// exception text: a thread the system would not start was once "strain:
+// Resource temporarily unavailable". The limits and thread counts leave a
+// different part of the run without memory: the pool's threads, the
+// writer's thread, the reading, the analysis.
+TEST(StrainMemory, ARunShortOfMemoryDoesItsWorkOrSaysSo) {
+    if (addressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limits give";
+    const ScratchDir dir;
+    writeFile(dir.path() / "data.sfd", readFile(example));
+    const std::vector<std::vector<std::string>> commands = {
+        {"fit", "data.sfd"},
+        {"fit", "--format", "json", "data.sfd"},
+        {"fit", "--errors", "trials", "--format", "csv", "data.sfd"},
+        {"check", "data.sfd"},
+        {"plot", "stereonet", "data.sfd"},
+        {"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "20", "--sets", "50"},
+    };
+    const std::regex outOfMemory("strain: (data\\.sfd: )?out of memory( while reading the file)?\n");
+    for (const std::vector<std::string>& command : commands) {
+        const LimitedRun normal = runLimited(dir, command, 0, "1");
+        ASSERT_EQ(normal.status, 0) << command[0] << normal.errors;
+        for (const char* threads : {"1", "15", "64"}) {
+            for (const rlim_t megabytes : {30, 40, 50, 60, 80, 100, 150, 200}) {
+                SCOPED_TRACE(command[0] + " " + command[1] + ", " + threads + " threads, " +
+                             std::to_string(megabytes) + " MB");
+                const LimitedRun r = runLimited(dir, command, megabytes, threads);
+                if (r.status == 0) {
+                    EXPECT_EQ(r.output, normal.output);
+                    EXPECT_EQ(r.errors, "");
+                } else {
+                    EXPECT_EQ(r.status, 1);
+                    EXPECT_TRUE(std::regex_match(r.errors, outOfMemory)) << r.errors;
+                }
+            }
+        }
+    }
+    // An input too large to be held: the file is named.
+    std::string rows = "dip,dip_direction,ratio,ratio_error,rake,rake_error\n";
+    for (int i = 0; i < 1000000; ++i) rows += "30,40,2.2,0.1,110.5,5\n";
+    writeFile(dir.path() / "large.csv", rows);
+    const LimitedRun large = runLimited(dir, {"fit", "large.csv"}, 60, "1");
+    EXPECT_EQ(large.status, 1);
+    EXPECT_EQ(large.errors, "strain: large.csv: out of memory while reading the file\n");
 }
 
 // --- the format of the output ----------------------------------------------------
@@ -364,6 +478,7 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        {{"plot", "flinn", "-", example, "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
         // An unknown option is named even where a required one is missing
         // after it.
         {{"cut", "--ellipsoid", "3:2:1", "--atitude", "120/40/25", "--random-planes", "5"},
