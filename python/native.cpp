@@ -315,9 +315,11 @@ std::vector<std::pair<std::string, bool>> fitMessages(const std::vector<DataSetR
 // ---------------------------------------------------------------------------
 // Synthesis.
 
-py::array_t<double> cut(const std::array<double, 3>& lengths, const std::array<double, 3>& attitude,
-                        const std::vector<std::array<double, 2>>& planes, int randomPlanes,
-                        const std::array<double, 2>& noise, int sets, std::uint64_t seed) {
+// The data sets cut, as one (sets, N, 6) array, and the warnings of strain
+// cut about them (planes named as the keyword names them).
+py::tuple cut(const std::array<double, 3>& lengths, const std::array<double, 3>& attitude,
+              const std::vector<std::array<double, 2>>& planes, int randomPlanes, const std::array<double, 2>& noise,
+              int sets, std::uint64_t seed) {
     strain::CutPlan plan;
     plan.ellipsoid.lengths = {lengths[0], lengths[1], lengths[2]};
     plan.ellipsoid.dipDirection = attitude[0];
@@ -346,7 +348,7 @@ py::array_t<double> cut(const std::array<double, 3>& lengths, const std::array<d
             for (py::ssize_t c = 0; c < valueCount; ++c) out(static_cast<py::ssize_t>(k), i, c) = in(i, c);
         }
     }
-    return array;
+    return py::make_tuple(array, strain::repeatedPlaneWarnings(plan, dataSets, "planes"));
 }
 
 // ---------------------------------------------------------------------------

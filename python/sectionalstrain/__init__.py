@@ -749,7 +749,8 @@ def cut(
     ``{"ratio": fraction of the ratio, "rake": degrees}`` (or a pair), which
     the error columns then hold. ``seed`` seeds the random planes and the
     noise; ``sets`` data sets are cut (each from its own stream, as
-    ``strain cut --sets``).
+    ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
+    three distinct planes, are an InputWarning, as strain cut warns of them.
 
     Returns the (N, 6) array of the sections (a list of arrays with
     ``sets``), every value as the data file holds it (six decimals), or
@@ -792,7 +793,10 @@ def cut(
             raise ValueError("noise: standard deviations of at least 0 expected")
     seed = _whole("seed", seed, 0, 2**64 - 1)
     k = 1 if sets is None else _whole("sets", sets, 1, 999)
-    cut_sets = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k, seed)
+    cut_sets, warned = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k,
+                                   seed)
+    for warning in warned:
+        warnings.warn(f"strain: warning: {warning}", InputWarning, stacklevel=2)
     arrays = [cut_sets[i] for i in range(k)]
     if as_frame:
         pd = _pandas()

@@ -2,6 +2,7 @@
 shows itself in a notebook."""
 
 import pathlib
+import warnings
 
 import numpy as np
 import pytest
@@ -31,6 +32,22 @@ def test_cut_given_planes(run_strain, tmp_path):
     sections = ss.cut(ellipsoid=(2, 1.5, 1), attitude=(10, 20, 30), planes=[(30, 120), (60, 200), (85, 10)])
     assert sections.tobytes() == ss.read(str(path))[0].sections.tobytes()
     assert list(sections[:, 3]) == [0, 0, 0] and list(sections[:, 5]) == [0, 0, 0]
+
+
+@pytest.mark.parametrize("keywords,options", [
+    ({"planes": [(30, 120), (60, 200), (85, 10), (30, 120), (60, 200)]}, ["--planes", "30/120,60/200,85/10,30/120,60/200"]),
+    ({"planes": [(30, 120), (60, 200), (30, 120)]}, ["--planes", "30/120,60/200,30/120"]),
+    ({"random_planes": 2, "sets": 2}, ["--random-planes", "2", "--sets", "2"]),
+    ({"random_planes": 5}, ["--random-planes", "5"]),
+], ids=["given-twice", "two-distinct", "two-drawn", "none"])
+def test_cut_warns_of_what_strain_cut_warns_of(run_strain, keywords, options):
+    status, _, err = run_strain("cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", *options)
+    assert status == 0
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), **keywords)
+    assert all(w.category is ss.InputWarning for w in caught)
+    assert [str(w.message) for w in caught] == err.replace("--planes: ", "planes: ").splitlines()
 
 
 def test_cut_as_a_table():

@@ -129,8 +129,9 @@ def test_a_data_set_with_a_warning_is_plotted(tmp_path, run_strain):
     """A plane measured twice is a warning, and the data set is still
     analysed and plotted, as strain plot does; only a data set with no
     ellipsoid stops a plot."""
-    sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65),
-                      planes=[(30, 120), (60, 200), (85, 10), (45, 300), (30, 120)], noise=(0.05, 5), seed=2)
+    with pytest.warns(ss.InputWarning, match="planes 1 and 5 are one plane"):
+        sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65),
+                          planes=[(30, 120), (60, 200), (85, 10), (45, 300), (30, 120)], noise=(0.05, 5), seed=2)
     path = tmp_path / "twice.csv"
     path.write_text(",".join(ss.COLUMNS) + "\n" + "".join(",".join(f"{v:.6f}" for v in row) + "\n" for row in sections))
     with warnings.catch_warnings(record=True) as caught:

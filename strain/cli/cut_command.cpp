@@ -178,26 +178,6 @@ CutPlan readPlan(const CutOptions& o) {
     return plan;
 }
 
-// A warning for every plane given, or drawn, more than once: its sections
-// add no orientation to a fit, and fewer than three distinct planes leave
-// the data set underdetermined.
-void warnOfRepeatedPlanes(const CutPlan& plan, const std::vector<std::vector<Section>>& dataSets) {
-    for (std::size_t k = 0; k < dataSets.size(); ++k) {
-        const std::vector<std::vector<std::size_t>> groups = planeGroups(dataSets[k]);
-        const std::string where = plan.planes.empty() ? fmt::format("data set {}: ", k + 1) : std::string("--planes: ");
-        for (const std::vector<std::size_t>& group : groups) {
-            if (group.size() < 2) continue;
-            fmt::print(stderr, "strain: warning: {}planes {} are one plane\n", where, numberList(group));
-        }
-        if (groups.size() < 3) {
-            fmt::print(stderr, "strain: warning: {}{} distinct plane{}: strain fit needs at least 3 to determine an "
-                               "ellipsoid\n",
-                       where, groups.size(), groups.size() == 1 ? "" : "s");
-        }
-        if (!plan.planes.empty()) return;  // the same planes in every data set
-    }
-}
-
 }  // namespace
 
 void addCutCommand(CLI::App& app, CommandAction& action) {
@@ -255,7 +235,9 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
                 OutputFile file(output);
                 if (!file.open()) return exitWriteFailed;
                 const std::vector<std::vector<Section>> dataSets = cutDataSets(plan);
-                warnOfRepeatedPlanes(plan, dataSets);
+                for (const std::string& warning : repeatedPlaneWarnings(plan, dataSets, "--planes")) {
+                    fmt::print(stderr, "strain: warning: {}\n", warning);
+                }
                 return file.commit(csv ? sectionalDataCsv(dataSets) : sectionalDataFile(dataSets)) ? exitSuccess
                                                                                                     : exitWriteFailed;
             };

@@ -1,5 +1,7 @@
 #include "strain/model/synthesis.hpp"
 
+#include <fmt/core.h>
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "recio/fields.hpp"
 #include "recio/record_io.hpp"
 #include "recio/sectional_data.hpp"
+#include "strain/model/analysis.hpp"
 #include "strain/model/measurement_noise.hpp"
 #include "strain/model/random.hpp"
 
@@ -115,6 +118,26 @@ std::string sectionalDataCsv(const std::vector<std::vector<Section>>& dataSets) 
         }
     }
     return file;
+}
+
+std::vector<std::string> repeatedPlaneWarnings(const CutPlan& plan,
+                                               const std::vector<std::vector<Section>>& dataSets,
+                                               std::string_view planesName) {
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k < dataSets.size(); ++k) {
+        const std::vector<std::vector<std::size_t>> groups = planeGroups(dataSets[k]);
+        const std::string where =
+            plan.planes.empty() ? fmt::format("data set {}: ", k + 1) : fmt::format("{}: ", planesName);
+        for (const std::vector<std::size_t>& group : groups) {
+            if (group.size() >= 2) warnings.push_back(fmt::format("{}planes {} are one plane", where, numberList(group)));
+        }
+        if (groups.size() < 3) {
+            warnings.push_back(fmt::format("{}{} distinct plane{}: strain fit needs at least 3 to determine an ellipsoid",
+                                           where, groups.size(), groups.size() == 1 ? "" : "s"));
+        }
+        if (!plan.planes.empty()) break;  // the same planes in every data set
+    }
+    return warnings;
 }
 
 }  // namespace strain

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "strain/model/geometry.hpp"
@@ -51,6 +52,15 @@ struct CutPlan {
 // rakeDegrees, which is its error. Data set k (from 0) draws from the stream
 // (seed, k): its random planes first, then the noise of its sections in order.
 [[nodiscard]] std::vector<std::vector<Section>> cutDataSets(const CutPlan& plan);
+
+// What to warn of in the data sets cut: every plane given, or drawn, more
+// than once (its sections add no orientation to a fit), and fewer than three
+// distinct planes (the data set is underdetermined). Each line is a
+// warning's text; given planes are named `planesName`, drawn ones by their
+// data set.
+[[nodiscard]] std::vector<std::string> repeatedPlaneWarnings(const CutPlan& plan,
+                                                             const std::vector<std::vector<Section>>& dataSets,
+                                                             std::string_view planesName);
 
 // The sectional data file of the data sets, byte for byte as sectinput writes
 // it: counts as (i3), sections as (6f12.6), CR LF.
