@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "strain/plot/figure.hpp"
@@ -28,6 +29,7 @@ using figure::Paint;
 constexpr double netRadius = 120.0;  // 60 mm across
 constexpr Point netCentre{figure::pageWidth / 2.0, 172.0};
 constexpr double tickLength = 6.0;
+constexpr double tickWidth = 1.6;
 constexpr double legendTop = netCentre.y + netRadius + 26.0;
 
 constexpr std::array<std::string_view, 3> axisNames{"X", "Y", "Z"};
@@ -177,6 +179,15 @@ std::array<Cardinal, 4> cardinals() {
              {"W", {netCentre.x - out - 4.5, netCentre.y + half}}}};
 }
 
+// The tick outside the rim at trend 90 i degrees: its inner and outer end.
+std::pair<Point, Point> cardinalTick(std::size_t i) {
+    const double a = 90.0 * static_cast<double>(i) * degree;
+    const double sx = std::sin(a);
+    const double sy = -std::cos(a);
+    return {{netCentre.x + netRadius * sx, netCentre.y + netRadius * sy},
+            {netCentre.x + (netRadius + tickLength) * sx, netCentre.y + (netRadius + tickLength) * sy}};
+}
+
 void drawNet(svg::Document& doc, bool grid) {
     doc.open("g", {{"id", "net"}, {"fill", "none"}, {"stroke", std::string(figure::colour::black)}});
     if (grid) {
@@ -223,17 +234,15 @@ void drawNet(svg::Document& doc, bool grid) {
                          {"d", fmt::format("M{},{} L{},{} M{},{} L{},{}", number(netCentre.x - 4), number(netCentre.y),
                                            number(netCentre.x + 4), number(netCentre.y), number(netCentre.x),
                                            number(netCentre.y - 4), number(netCentre.x), number(netCentre.y + 4))}});
-    doc.open("g", {{"id", "cardinal-marks"}, {"stroke-width", "1.6"}});
+    doc.open("g", {{"id", "cardinal-marks"}, {"stroke-width", number(tickWidth, 1)}});
     for (std::size_t i = 0; i < 4; ++i) {
-        const double a = 90.0 * static_cast<double>(i) * degree;
-        const double sx = std::sin(a);
-        const double sy = -std::cos(a);
+        const auto [from, to] = cardinalTick(i);
         doc.element("line", {{"class", "cardinal-tick"},
                              {"data-trend", exact(90.0 * static_cast<double>(i))},
-                             {"x1", number(netCentre.x + netRadius * sx)},
-                             {"y1", number(netCentre.y + netRadius * sy)},
-                             {"x2", number(netCentre.x + (netRadius + tickLength) * sx)},
-                             {"y2", number(netCentre.y + (netRadius + tickLength) * sy)}});
+                             {"x1", number(from.x)},
+                             {"y1", number(from.y)},
+                             {"x2", number(to.x)},
+                             {"y2", number(to.y)}});
     }
     doc.close();
     doc.open("g", {{"id", "cardinal-labels"},
@@ -301,6 +310,10 @@ Layout layOut(const DataSetResult& result, const std::optional<AxisRegions>& reg
     for (const Cardinal& c : cardinals()) {
         const double w = figure::textWidth(c.name, figure::textSize, true);
         placer.addObstacle(figure::textBox({c.at.x - w / 2.0, c.at.y}, c.name, figure::textSize, true));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto [from, to] = cardinalTick(i);
+        placer.addSegment(from, to, tickWidth / 2.0);
     }
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];

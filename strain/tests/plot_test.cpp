@@ -284,23 +284,32 @@ DataSetResult horizontalLongAxes() {
 // Section 1's long axis at rake 0 and its predicted one at rake 180 are
 // one line as opposite vectors: one of them lies on the rim opposite to
 // where its vector points, and must still be drawn at its data-trend.
+// So is a horizontal X, at either of its trends.
 TEST(Stereonet, AHorizontalLineIsDrawnAtItsOwnTrend) {
-    const DataSetResult result = horizontalLongAxes();
-    const pugi::xml_document doc = parse(stereonetSvg(result));
-    const Net net(doc);
-    std::size_t horizontal = 0;
-    for (const char* group : {"poles", "long-axes", "predicted-long-axes"}) {
-      for (const pugi::xml_node& node : doc.select_node(fmt::format("//g[@id='{}']", group).c_str()).node().children()) {
-        const std::string cls = node.attribute("class").value();
-        if (std::fabs(numberOf(node, "data-plunge")) > 1e-6) {
-            continue;
+    DataSetResult pointingBack = horizontalX();
+    ASSERT_LT(std::fabs(pointingBack.axes[0].line.plunge), 1e-6);
+    pointingBack.axes[0].line.trend = std::fmod(pointingBack.axes[0].line.trend + 180.0, 360.0);
+    // rim.sfd: three long axes, two predicted ones and the vertical plane's
+    // pole; the others: X.
+    const std::vector<std::pair<DataSetResult, std::size_t>> cases{
+        {horizontalLongAxes(), 5}, {horizontalX(), 1}, {pointingBack, 1}};
+    for (const auto& [result, horizontalLines] : cases) {
+        const pugi::xml_document doc = parse(stereonetSvg(result));
+        const Net net(doc);
+        std::size_t horizontal = 0;
+        for (const char* group : {"poles", "long-axes", "predicted-long-axes", "principal-axes"}) {
+            for (const pugi::xml_node& node : doc.select_node(fmt::format("//g[@id='{}']", group).c_str()).node().children()) {
+                if (std::fabs(numberOf(node, "data-plunge")) > 1e-6) {
+                    continue;
+                }
+                const double trend = numberOf(node, "data-trend");
+                EXPECT_LT(distance(centreOf(node), net.project(trend, 0.0)), tenthOfAUnit)
+                    << result.input.file << " " << node.attribute("class").value() << " trend " << trend;
+                ++horizontal;
+            }
         }
-        const double trend = numberOf(node, "data-trend");
-        EXPECT_LT(distance(centreOf(node), net.project(trend, 0.0)), tenthOfAUnit) << cls << " trend " << trend;
-        ++horizontal;
-      }
+        EXPECT_GE(horizontal, horizontalLines) << result.input.file;
     }
-    EXPECT_GE(horizontal, 5U) << "three long axes, two predicted ones and the vertical plane's pole";
 }
 
 TEST(Stereonet, EachLongAxisIsNumberedLikeItsPoleAndHasItsPredictedLongAxis) {
@@ -424,10 +433,29 @@ TEST(Stereonet, TheLegendShowsEverySymbolAsItIsDrawn) {
     EXPECT_TRUE(doc.select_node("//g[@id='legend']//text[starts-with(., 'X ')][contains(., ', 8.0\u00b0')]"));
 }
 
+std::vector<plotgeometry::Point> segmentEnds(const pugi::xml_node& line) {
+    return {{numberOf(line, "x1"), numberOf(line, "y1")}, {numberOf(line, "x2"), numberOf(line, "y2")}};
+}
+
+// Vertical sections striking north and east, their long axes horizontal:
+// poles and long axes on the rim at the cardinal ticks.
+DataSetResult cardinalRim() {
+    DataSetResult r = fixtures::knownResult({}, 6, "cardinal.sfd");
+    for (std::size_t i = 0; i < 4; ++i) {
+        Section& s = r.input.sections[i];
+        s.dip = 90.0;
+        s.dipDirection = 90.0 * static_cast<double>(i % 2);
+        s.rake = i < 2 ? 0.0 : 180.0;
+        r.misfit[i].predictedRake = s.rake;
+    }
+    return r;
+}
+
 // The labels of the axes and of the sections cover no marker, no cardinal
-// letter and no other label.
+// letter or tick, not the centre's cross and no other label.
 TEST(Stereonet, LabelsCoverNoMarkerNoCardinalLetterAndNoOtherLabel) {
-    for (const DataSetResult& result : {fixtures::knownResult({}, 5), twentySections(), horizontalX(), horizontalLongAxes()}) {
+    for (const DataSetResult& result :
+         {fixtures::knownResult({}, 5), twentySections(), horizontalX(), horizontalLongAxes(), cardinalRim()}) {
         const std::string text = stereonetSvg(result, withGrid(true));
         if (std::getenv("PLOT_TEST_DUMP") != nullptr) {
             const std::string png = renderPng(text, 300);
@@ -454,6 +482,10 @@ TEST(Stereonet, LabelsCoverNoMarkerNoCardinalLetterAndNoOtherLabel) {
         for (const pugi::xpath_node& letter : doc.select_nodes("//text[@class='cardinal-label']")) {
             taken.push_back(ink(letter.node()));
         }
+        for (const pugi::xpath_node& tick : doc.select_nodes("//line[@class='cardinal-tick']")) {
+            taken.push_back(segmentEnds(tick.node()));
+        }
+        taken.push_back(plotgeometry::markerShape(doc.select_node("//path[@id='centre']").node()));
         for (std::size_t i = 0; i < labels.size(); ++i) {
             for (std::size_t j = i + 1; j < labels.size(); ++j) {
                 EXPECT_FALSE(plotgeometry::overlap(labels[i], labels[j])) << result.input.file << ": " << names[i] << " and " << names[j];
@@ -695,10 +727,6 @@ std::vector<std::pair<std::string, std::string>> shapeDiagrams(const std::vector
     options.logarithmic = true;
     documents.emplace_back("flinn --log", flinnSvg(results, options));
     return documents;
-}
-
-std::vector<plotgeometry::Point> segmentEnds(const pugi::xml_node& line) {
-    return {{numberOf(line, "x1"), numberOf(line, "y1")}, {numberOf(line, "x2"), numberOf(line, "y2")}};
 }
 
 // No label covers a point, an error bar, another label or any text of the
