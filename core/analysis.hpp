@@ -123,10 +123,12 @@ template <int Capacity>
 // principalAxes, bit for bit, for whoever fits many data sets and needs no
 // more: the decompositions decide their thresholds mostly without
 // logarithms (BandedTests, jacobi_thresholds.hpp), and neither the solution
-// matrix nor the angles (left 0) are formed.
+// matrix nor the angles (left 0) are formed. The singular values are those
+// of the fit equations, as solveLeastSquares gives them.
 struct FittedAxes {
     Tensor tensor{};
     Axes axes;
+    std::array<double, parameterCount> singularValues{};
 };
 template <int Capacity>
 [[nodiscard]] FittedAxes fitAxesFast(const Sections<Capacity>& sections);

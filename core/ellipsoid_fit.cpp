@@ -18,8 +18,8 @@ Fit<Capacity> fitEllipsoid(const Sections<Capacity>& sections) {
 
 template <int Capacity>
 FittedAxes fitAxesFast(const Sections<Capacity>& sections) {
-    const Tensor tensor = leastSquaresTensor<BandedTests>(fitEquations(sections));
-    return {tensor, axisDirections(jacobiSvd<BandedTests>(quadricMatrix(tensor)))};
+    const LeastSquaresTensor fit = leastSquaresTensor<BandedTests>(fitEquations(sections));
+    return {fit.tensor, axisDirections(jacobiSvd<BandedTests>(quadricMatrix(fit.tensor))), fit.singularValues};
 }
 
 template Fit<fixedCapacity> fitEllipsoid(const FixedSections&);

@@ -76,8 +76,9 @@ DesignMatrix<Capacity> buildDesignMatrix(const Sections<Capacity>& sections, con
 }
 
 template <class Tests, int MaxEquations>
-Tensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix) {
-    return tensorOf(jacobiSvd<Tests>(designMatrix));
+LeastSquaresTensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix) {
+    const Decomposition<MaxEquations, parameterCount> svd = jacobiSvd<Tests>(designMatrix);
+    return {tensorOf(svd), svd.s};
 }
 
 template <int MaxEquations>
@@ -115,9 +116,9 @@ template DesignMatrix<dynamicCapacity> buildDesignMatrix(const DynamicSections&,
 template LeastSquaresSolution<equationCapacity<fixedCapacity>> solveLeastSquares(const DesignMatrix<fixedCapacity>&);
 template LeastSquaresSolution<equationCapacity<dynamicCapacity>> solveLeastSquares(
     const DesignMatrix<dynamicCapacity>&);
-template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<fixedCapacity>&);
-template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix<fixedCapacity>&);
-template Tensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<dynamicCapacity>&);
-template Tensor leastSquaresTensor<BandedTests>(const DesignMatrix<dynamicCapacity>&);
+template LeastSquaresTensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<fixedCapacity>&);
+template LeastSquaresTensor leastSquaresTensor<BandedTests>(const DesignMatrix<fixedCapacity>&);
+template LeastSquaresTensor leastSquaresTensor<LogarithmTests>(const DesignMatrix<dynamicCapacity>&);
+template LeastSquaresTensor leastSquaresTensor<BandedTests>(const DesignMatrix<dynamicCapacity>&);
 
 }  // namespace core

@@ -64,10 +64,14 @@ template <int MaxEquations>
 [[nodiscard]] LeastSquaresSolution<MaxEquations> solveLeastSquares(
     const Matrix<MaxEquations, parameterCount>& designMatrix);
 
-// The tensor of solveLeastSquares alone, the decomposition deciding its
-// thresholds with Tests (LogarithmTests, on logarithms, or BandedTests,
-// which decide alike).
+// The tensor and singular values of solveLeastSquares alone, the
+// decomposition deciding its thresholds with Tests (LogarithmTests, on
+// logarithms, or BandedTests, which decide alike).
+struct LeastSquaresTensor {
+    Tensor tensor{};
+    std::array<double, parameterCount> singularValues{};
+};
 template <class Tests, int MaxEquations>
-[[nodiscard]] Tensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix);
+[[nodiscard]] LeastSquaresTensor leastSquaresTensor(const Matrix<MaxEquations, parameterCount>& designMatrix);
 
 }  // namespace core

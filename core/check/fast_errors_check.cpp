@@ -7,6 +7,7 @@
 
 #include "core/axis_orientation.hpp"
 #include "core/fast_errors.hpp"
+#include "core/least_squares.hpp"
 #include "core/propagate_errors.hpp"
 
 namespace core::check {
@@ -45,6 +46,9 @@ std::string compareFastFit(const Sections<Capacity>& sections) {
     const Axes axes = principalAxes(fit.tensor);
     const FittedAxes fast = fitAxesFast(sections);
     if (!sameBits(fast.tensor, fit.tensor)) return "the fast fit's tensor differs";
+    if (!sameBits(fast.singularValues, solveLeastSquares(fitEquations(sections)).singularValues)) {
+        return "the singular values of the fast fit's equations differ";
+    }
     Axes withoutAngles = axes;
     withoutAngles.strike = 0.0;
     withoutAngles.dip = 0.0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "core/angles.hpp"
 #include "strain/model/core_fit.hpp"
@@ -68,7 +69,13 @@ std::vector<std::vector<std::size_t>> planeGroups(std::span<const Section> secti
     return groups;
 }
 
-std::vector<Problem> geometryProblems(const InputDataSet& set, FitPath path) {
+namespace {
+
+// geometryProblems, with the singular values of the fit's equations (largest
+// first) from singularValues(), which is called only when the sections lie
+// on three or more planes.
+template <class SingularValues>
+std::vector<Problem> geometryProblemsOf(const InputDataSet& set, const SingularValues& singularValues) {
     std::vector<Problem> problems;
     const std::vector<std::vector<std::size_t>> groups = planeGroups(set.sections);
     const auto sections = [](const std::vector<std::size_t>& group) {
@@ -89,7 +96,7 @@ std::vector<Problem> geometryProblems(const InputDataSet& set, FitPath path) {
             problems.push_back({set.file, sectionLine(set, group[1]), Severity::warning,
                                 fmt::format("data set {}: {} lie on one plane", set.set, sections(group))});
         }
-        const std::array<double, 6> singular = equationSingularValues(set.sections, path);
+        const std::array<double, 6> singular = singularValues();
         if (!(singular[5] > rankTolerance * singular[0])) {
             problems.push_back({set.file, set.line, Severity::error,
                                 fmt::format("the fit's equations are rank-deficient (smallest singular value {:.2g} "
@@ -99,6 +106,12 @@ std::vector<Problem> geometryProblems(const InputDataSet& set, FitPath path) {
     }
     byLine(problems);
     return problems;
+}
+
+}  // namespace
+
+std::vector<Problem> geometryProblems(const InputDataSet& set, FitPath path) {
+    return geometryProblemsOf(set, [&] { return equationSingularValues(set.sections, path); });
 }
 
 bool isEllipsoid(const Matrix3x3& q, const std::array<Vector3, 3>& directions) {
@@ -196,7 +209,15 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
         result.status = Status::notAnalysed;
         return result;
     }
-    for (Problem& p : geometryProblems(dataSet, path)) {
+    // The fit, made once: its decomposition also gives the singular values
+    // that the geometry's rank test asks for.
+    const std::vector<Section>& sections = dataSet.sections;
+    std::optional<SectfitFit> made;
+    const auto fitOnce = [&]() -> const SectfitFit& {
+        if (!made) made = sectfitFit(sections, path);
+        return *made;
+    };
+    for (Problem& p : geometryProblemsOf(dataSet, [&] { return fitOnce().singularValues; })) {
         if (p.severity == Severity::warning) {
             result.warnings.push_back(std::move(p));
         } else if (result.reason.empty()) {
@@ -208,8 +229,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
         result.status = Status::underdetermined;
         return result;
     }
-    const std::vector<Section>& sections = dataSet.sections;
-    const SectfitFit fitted = sectfitFit(sections, path);
+    const SectfitFit& fitted = fitOnce();
     if (!allFinite(fitted.tensor)) {
         result.status = Status::notAnalysed;
         result.reason = "the fit has no finite solution: the planes do not determine an ellipsoid";

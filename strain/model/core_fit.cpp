@@ -27,11 +27,18 @@ std::array<Vector3, 3> rows(const core::Matrix3& m) { return {m.row(0), m.row(1)
 
 TrialAxes trialAxes(const core::Axes& axes) { return {axes.axisLength, rows(axes.directionCosine)}; }
 
+// Largest first.
+std::array<double, 6> sorted(std::array<double, 6> values) {
+    std::sort(values.begin(), values.end(), std::greater<>());
+    return values;
+}
+
 }  // namespace
 
 SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
     core::Tensor tensor{};
     core::Axes axes;
+    SectfitFit result;
     if (path == FitPath::banded) {
         // The doubles of the other way: core::check::compareFastFit.
         const core::FittedAxes fit = core::fitAxesFast(coreSections(sections));
@@ -41,12 +48,13 @@ SectfitFit sectfitFit(std::span<const Section> sections, FitPath path) {
         axes.strike = orientation.strike;
         axes.dip = orientation.dip;
         axes.rake = orientation.rake;
+        result.singularValues = sorted(fit.singularValues);
     } else {
         const CoreFit fit = core::analyseDataSet(coreSections(sections), false);
         tensor = fit.fit.tensor;
         axes = fit.axes;
+        result.singularValues = equationSingularValues(sections, path);
     }
-    SectfitFit result;
     result.tensor = tensor;
     result.legacy.relativeLengths = axes.axisLength;
     result.legacy.directionCosines = rows(axes.directionCosine);
@@ -60,10 +68,8 @@ Matrix3x3 quadricOf(const std::array<double, 6>& tensor) { return rows(core::qua
 
 std::array<double, 6> equationSingularValues(std::span<const Section> sections, FitPath path) {
     const core::DesignMatrix<core::dynamicCapacity> design = core::fitEquations(coreSections(sections));
-    std::array<double, 6> values = path == FitPath::banded ? core::jacobiSvd<core::BandedTests>(design).s
-                                                           : core::solveLeastSquares(design).singularValues;
-    std::sort(values.begin(), values.end(), std::greater<>());
-    return values;
+    return sorted(path == FitPath::banded ? core::jacobiSvd<core::BandedTests>(design).s
+                                          : core::solveLeastSquares(design).singularValues);
 }
 
 std::vector<double> equationResiduals(std::span<const Section> sections, const std::array<double, 6>& tensor) {

@@ -25,10 +25,13 @@ namespace strain {
 // step-by-step way is sectfit's own, kept to show the two agree.
 enum class FitPath { banded, stepByStep };
 
-// The fitted quadric and sectfit's values of it (error ranges 0).
+// The fitted quadric and sectfit's values of it (error ranges 0), and the
+// singular values of its equations (equationSingularValues) from the same
+// decomposition.
 struct SectfitFit {
     std::array<double, 6> tensor{};  // Q11, Q22, Q33, 2Q12, 2Q13, 2Q23
     LegacyValues legacy;
+    std::array<double, 6> singularValues{};
 };
 [[nodiscard]] SectfitFit sectfitFit(std::span<const Section> sections, FitPath path = FitPath::banded);
 
