@@ -301,8 +301,8 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
                         "in .json or .csv chooses that format")
             ->option_text("FILE");
         fit->callback([fit, &action, options] {
-            static constexpr std::array<FormatExtension, 3> extensions{
-                {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
+            std::vector<FormatExtension> extensions;
+            for (const ReportFormat& format : reportFormats()) extensions.push_back({format.extension, format.name});
             if (fit->count("--format") == 0) {
                 if (const auto named = formatByExtension(options->output, extensions)) {
                     options->format = &reportFormat(*named);
