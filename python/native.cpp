@@ -120,26 +120,18 @@ py::tuple readResultToPython(ReadResult read) {
 // [--implied-decimals]`.
 strain::ReadOptions readOptions(const std::string& format, const std::string& delimiter, bool impliedDecimals) {
     strain::ReadOptions options;
-    if (format == "auto") {
-        options.format = strain::InputFormat::automatic;
-    } else if (format == "sfd") {
-        options.format = strain::InputFormat::sectional;
-    } else if (format == "csv") {
-        options.format = strain::InputFormat::csv;
-    } else {
-        throw std::invalid_argument(fmt::format("format '{}': auto, sfd or csv expected", format));
+    const auto named = strain::valueNamed(strain::inputFormatNames, format);
+    if (!named) {
+        throw std::invalid_argument(
+            fmt::format("format '{}': {} expected", format, strain::nameList(strain::inputFormatNames)));
     }
-    if (delimiter == "auto") {
-        options.delimiter = strain::Delimiter::automatic;
-    } else if (delimiter == "comma") {
-        options.delimiter = strain::Delimiter::comma;
-    } else if (delimiter == "semicolon") {
-        options.delimiter = strain::Delimiter::semicolon;
-    } else if (delimiter == "tab") {
-        options.delimiter = strain::Delimiter::tab;
-    } else {
-        throw std::invalid_argument(fmt::format("delimiter '{}': auto, comma, semicolon or tab expected", delimiter));
+    options.format = *named;
+    const auto separator = strain::valueNamed(strain::delimiterNames, delimiter);
+    if (!separator) {
+        throw std::invalid_argument(
+            fmt::format("delimiter '{}': {} expected", delimiter, strain::nameList(strain::delimiterNames)));
     }
+    options.delimiter = *separator;
     options.impliedDecimals = impliedDecimals;
     return options;
 }
@@ -259,21 +251,15 @@ std::vector<std::string> errorMethodNames() {
     return names;
 }
 
-// The fits, by the names --method takes.
-constexpr std::array<std::pair<std::string_view, strain::FitMethod>, 2> fitMethods{{
-    {"maximum-likelihood", strain::FitMethod::maximumLikelihood},
-    {"legacy", strain::FitMethod::legacy},
-}};
-
 // The fit of --method and --default-errors.
 strain::FitSettings fitSettings(const FitRequest& request) {
     strain::FitSettings settings;
-    const auto* named = std::find_if(fitMethods.begin(), fitMethods.end(),
-                                     [&](const auto& m) { return m.first == request.method; });
-    if (named == fitMethods.end()) {
-        throw std::invalid_argument(fmt::format("method '{}': maximum-likelihood or legacy expected", request.method));
+    const auto named = strain::valueNamed(strain::fitMethodNames, request.method);
+    if (!named) {
+        throw std::invalid_argument(
+            fmt::format("method '{}': {} expected", request.method, strain::nameList(strain::fitMethodNames)));
     }
-    settings.method = named->second;
+    settings.method = *named;
     const auto [ratio, rake] = request.defaultErrors;
     if (!(ratio > 0.0 && rake > 0.0 && std::isfinite(ratio) && std::isfinite(rake))) {
         throw std::invalid_argument("default_errors: a ratio fraction and a rake in degrees above 0 expected");
@@ -466,7 +452,7 @@ PYBIND11_MODULE(_native, m) {
     m.def("default_threads", [] { return core::threadCountFromEnvironment(); });
     m.def("fit_methods", [] {
         std::vector<std::string> names;
-        for (const auto& [name, method] : fitMethods) names.emplace_back(name);
+        for (const auto& entry : strain::fitMethodNames) names.emplace_back(entry.name);
         return names;
     });
     m.def("default_errors", [] {

@@ -252,11 +252,11 @@ class Record(Mapping):
 
     def __init__(self, data: dict):
         object.__setattr__(self, "_data", data)
-        object.__setattr__(self, "_values", {k: _value(v) for k, v in data.items()})
+        object.__setattr__(self, "_values", {})  # each key's value, made when first read
 
     def __getattr__(self, name: str) -> Any:
         try:
-            return self._values[name]
+            return self[name]
         except KeyError:
             raise AttributeError(name) from None
 
@@ -264,19 +264,23 @@ class Record(Mapping):
         raise AttributeError("a result is read-only")
 
     def __getitem__(self, key: str) -> Any:
-        return self._values[key]
+        try:
+            return self._values[key]
+        except KeyError:
+            value = self._values[key] = _value(self._data[key])
+            return value
 
     def __iter__(self):
-        return iter(self._values)
+        return iter(self._data)
 
     def __len__(self) -> int:
-        return len(self._values)
+        return len(self._data)
 
     def __dir__(self):
-        return list(self._values)
+        return list(self._data)
 
     def __repr__(self) -> str:
-        return "Record(" + ", ".join(f"{k}={v!r}" for k, v in self._values.items()) + ")"
+        return "Record(" + ", ".join(f"{k}={self[k]!r}" for k in self._data) + ")"
 
     def to_dict(self) -> dict:
         """The JSON object (a copy), nulls as None."""
@@ -316,6 +320,14 @@ def _columns(rows: list[dict]) -> Record:
     return record
 
 
+class _View(NamedTuple):
+    """A result's JSON object and what its attributes read."""
+
+    data: dict
+    record: Record
+    per_section: dict  # "sections" and "misfit" as _per_section makes them
+
+
 class Result:
     """The analysis of one data set, with the names of the JSON document.
 
@@ -336,34 +348,48 @@ class Result:
     itself.
     """
 
-    __slots__ = ("_native", "_data", "_record", "_sections", "_misfit")
+    __slots__ = ("_native", "_made")
 
     def __init__(self, native: _native.Result):
         self._native = native
-        self._data = native.to_dict()
-        self._record = Record({k: v for k, v in self._data.items() if k != "sections"})
-        rows = self._data["sections"]
-        self._sections = _columns([{k: v for k, v in row.items() if k != "misfit"} for row in rows])
-        misfits = [row.get("misfit") for row in rows]
-        self._misfit = None if not rows or any(m is None for m in misfits) else _columns(misfits)
+        self._made = None  # the _View, made when first asked for: a batch's results are many
+
+    def _view(self) -> _View:
+        if self._made is None:
+            data = self._native.to_dict()
+            self._made = _View(data, Record({k: v for k, v in data.items() if k != "sections"}), {})
+        return self._made
+
+    def _per_section(self, name: str) -> Record | None:
+        """The sections' values ("sections") or their misfit ("misfit"), made when first asked for."""
+        view = self._view()
+        if name not in view.per_section:
+            rows = view.data["sections"]
+            if name == "sections":
+                made = _columns([{k: v for k, v in row.items() if k != "misfit"} for row in rows])
+            else:
+                misfits = [row.get("misfit") for row in rows]
+                made = None if not rows or any(m is None for m in misfits) else _columns(misfits)
+            view.per_section[name] = made
+        return view.per_section[name]
 
     def __getattr__(self, name: str) -> Any:
         if name.startswith("_"):
             raise AttributeError(name)
-        return getattr(self._record, name)
+        return getattr(self._view().record, name)
 
     def __dir__(self):
-        return [*self._record, "sections", "misfit", "to_dict", "to_json", "text"]
+        return [*self._view().record, "sections", "misfit", "to_dict", "to_json", "text"]
 
     @property
     def sections(self) -> Record:
         """The sections' values, one array per JSON key (``sections.ratio``)."""
-        return self._sections
+        return self._per_section("sections")
 
     @property
     def misfit(self) -> Record | None:
         """The sections' misfit, one array per JSON key; None without an ellipsoid."""
-        return self._misfit
+        return self._per_section("misfit")
 
     @property
     def data_set(self) -> DataSet:
@@ -374,7 +400,7 @@ class Result:
         """The data set's object of the JSON document of ``strain fit --format json``."""
         import copy
 
-        return copy.deepcopy(self._data)
+        return copy.deepcopy(self._view().data)
 
     def to_json(self) -> str:
         """The JSON document of ``strain fit --format json`` for this result alone."""

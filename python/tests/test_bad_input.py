@@ -211,3 +211,37 @@ def test_an_array_is_checked_as_the_csv_file_of_its_values(tmp_path, run_strain,
     assert [in_the_file(m) for m in messages] == printed
     if result is not None:
         assert result.status == json.loads(out)["dataSets"][0]["status"]
+
+
+def test_random_odd_data_give_a_result_or_an_input_error():
+    """Sections with up to three cells replaced by odd values, under every
+    method and error estimate: each fit gives a Result (and an analysed one
+    every plot) or raises InputError, nothing else. The seed is fixed; 400
+    cases reach every status (a plane measured twice, underdetermined,
+    not converged, not an ellipsoid) and every refusal of a value."""
+    odd = [0.0, -0.0, 1.0, -1.0, 1e-300, 5e-324, 1e300, 1.7976931348623157e308, math.inf, -math.inf, math.nan,
+           90.0, 360.0, 180.0, 0.999999, 99999.0, 1e6]
+    settings = [{}, {"method": "legacy"}, {"errors": "trials"}, {"errors": "monte-carlo", "samples": 20}]
+    rng = np.random.default_rng(11)
+    seen = set()
+    for case in range(400):
+        n = int(rng.integers(1, 12))
+        sections = np.column_stack([rng.uniform(0, 90, n), rng.uniform(0, 360, n), rng.uniform(1, 5, n),
+                                    rng.uniform(0, 0.2, n), rng.uniform(0, 180, n), rng.uniform(0, 10, n)])
+        for _ in range(int(rng.integers(0, 4))):
+            sections[rng.integers(0, n), rng.integers(0, 6)] = odd[rng.integers(0, len(odd))]
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            try:
+                result = ss.fit(sections, **settings[case % len(settings)])
+            except ss.InputError as error:
+                assert all(p.message.startswith("strain: <array>:") for p in error.problems)
+                seen.add("refused")
+                continue
+        seen.add(result.status + (" with a warning" if result.warnings else ""))
+        assert json.loads(result.to_json())["dataSets"][0]["status"] == result.status
+        result._repr_html_()
+        if result.status == "analysed":  # a warning of the analysis stops no plot
+            for made in (ss.plot.stereonet(result), ss.plot.flinn(result), ss.plot.nadai(result)):
+                assert made.startswith("<?xml")
+    assert {"refused", "analysed", "analysed with a warning", "notEllipsoid", "notConverged", "underdetermined"} <= seen

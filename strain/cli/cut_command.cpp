@@ -205,7 +205,7 @@ void addCutCommand(CLI::App& app, CommandAction& action) {
             ->check(CLI::Validator(
                 [](const std::string& text) {
                     int n = 0;
-                    return CLI::detail::lexical_cast(text, n) && n >= 1
+                    return decimalDigits(text) && CLI::detail::lexical_cast(text, n) && n >= 1
                                ? std::string()
                                : std::string("the number of planes is a whole number of 1 or more");
                 },

@@ -38,16 +38,13 @@ namespace strain {
 
 namespace {
 
-const std::map<std::string, InputFormat> inputFormats = {
-    {"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}};
-
-const std::map<std::string, Delimiter> delimiters = {{"auto", Delimiter::automatic},
-                                                     {"comma", Delimiter::comma},
-                                                     {"semicolon", Delimiter::semicolon},
-                                                     {"tab", Delimiter::tab}};
-
-const std::map<std::string, FitMethod> fitMethods = {{"maximum-likelihood", FitMethod::maximumLikelihood},
-                                                     {"legacy", FitMethod::legacy}};
+// The choices of an option, from the table of their names.
+template <class Value, std::size_t N>
+std::map<std::string, Value> choiceMap(const std::array<Named<Value>, N>& table) {
+    std::map<std::string, Value> named;
+    for (const Named<Value>& entry : table) named.emplace(std::string(entry.name), entry.value);
+    return named;
+}
 
 struct FitOptions {
     std::vector<std::string> files;  // "-" is standard input
@@ -216,11 +213,11 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOpti
             "Data files: the sectional data file, or CSV (a name ending in .csv); - is standard input")
         ->required()
         ->option_text("...");
-    addChoice(command, "--input", read.format, inputFormats,
+    addChoice(command, "--input", read.format, choiceMap(inputFormatNames),
               fmt::format("Format of the files: auto (CSV for a name ending in .csv, else the sectional data file), "
                           "sfd or csv (a header row naming the columns {} and optionally {}, then a row per section)",
                           fmt::join(csvValueColumns, ", "), csvSetColumn));
-    addChoice(command, "--delimiter", read.delimiter, delimiters,
+    addChoice(command, "--delimiter", read.delimiter, choiceMap(delimiterNames),
               "CSV: the separator of the fields; auto takes the one of comma, semicolon and tab that makes the "
               "header row");
     command.add_flag("--implied-decimals", read.impliedDecimals,
@@ -229,7 +226,7 @@ void addFileOptions(CLI::App& command, std::vector<std::string>& files, ReadOpti
 }
 
 void addFitOptions(CLI::App& command, FitSettings& settings) {
-    addChoice(command, "--method", settings.method, fitMethods,
+    addChoice(command, "--method", settings.method, choiceMap(fitMethodNames),
               "How the ellipsoid is fitted: maximum-likelihood (the ellipsoid of least chi-square of the sections' "
               "log-shapes with their stated errors) or legacy (sectfit's fit)");
     command
@@ -304,8 +301,8 @@ void addFitCommand(CLI::App& app, CommandAction& action) {
                         "in .json or .csv chooses that format")
             ->option_text("FILE");
         fit->callback([fit, &action, options] {
-            static constexpr std::array<FormatExtension, 3> extensions{
-                {{".json", "json"}, {".csv", "csv"}, {".txt", "text"}}};
+            std::vector<FormatExtension> extensions;
+            for (const ReportFormat& format : reportFormats()) extensions.push_back({format.extension, format.name});
             if (fit->count("--format") == 0) {
                 if (const auto named = formatByExtension(options->output, extensions)) {
                     options->format = &reportFormat(*named);

@@ -15,10 +15,6 @@ namespace strain {
 
 namespace {
 
-bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // [+-] digits [. digits] [e [+-] digits], with digits before or after the
 // point.
 bool plainDecimal(std::string_view text) {
@@ -28,13 +24,13 @@ bool plainDecimal(std::string_view text) {
     if (exponent != std::string_view::npos) {
         std::string_view power = text.substr(exponent + 1);
         if (!power.empty() && (power[0] == '+' || power[0] == '-')) power.remove_prefix(1);
-        if (!allDigits(power)) return false;
+        if (!decimalDigits(power)) return false;
     }
     const std::size_t point = mantissa.find('.');
-    if (point == std::string_view::npos) return allDigits(mantissa);
+    if (point == std::string_view::npos) return decimalDigits(mantissa);
     const std::string_view whole = mantissa.substr(0, point);
     const std::string_view fraction = mantissa.substr(point + 1);
-    return (whole.empty() || allDigits(whole)) && (fraction.empty() || allDigits(fraction)) &&
+    return (whole.empty() || decimalDigits(whole)) && (fraction.empty() || decimalDigits(fraction)) &&
            !(whole.empty() && fraction.empty());
 }
 
@@ -51,10 +47,14 @@ std::optional<T> spelledNumber(std::string_view text) {
 
 }  // namespace
 
+bool decimalDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 CLI::Validator seedValidator() {
     return CLI::Validator(
         [](const std::string& text) {
-            return allDigits(text) && spelledNumber<std::uint64_t>(text)
+            return decimalDigits(text) && spelledNumber<std::uint64_t>(text)
                        ? std::string()
                        : std::string("the seed is a whole number from 0 to 2^64 - 1");
         },
@@ -75,7 +75,7 @@ CLI::Validator decimalRange(double low, double high) {
 CLI::Validator wholeNumberRange(std::uint64_t low, std::uint64_t high) {
     return CLI::Validator(
         [low, high](const std::string& text) {
-            const std::optional<std::uint64_t> value = allDigits(text) ? spelledNumber<std::uint64_t>(text) : std::nullopt;
+            const std::optional<std::uint64_t> value = decimalDigits(text) ? spelledNumber<std::uint64_t>(text) : std::nullopt;
             return value && *value >= low && *value <= high
                        ? std::string()
                        : fmt::format("{} is not a whole number from {} to {}", text, low, high);

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace CLI {
 class Validator;
 }
 
 namespace strain {
+
+// Whether `text` is one or more decimal digits and nothing else: how every
+// whole-number option is written ("10", not "0x10", "1e1", "+10" or " 10").
+bool decimalDigits(std::string_view text);
 
 // The check of a --seed value: a whole number that fits 64 bits unsigned.
 CLI::Validator seedValidator();

@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "strain/model/names.hpp"
 #include "strain/model/problem.hpp"
 #include "strain/model/results.hpp"
 
@@ -95,6 +96,14 @@ enum class Delimiter {
     semicolon,
     tab,
 };
+
+// As --input and --delimiter take them.
+inline constexpr std::array<Named<InputFormat>, 3> inputFormatNames{
+    {{"auto", InputFormat::automatic}, {"sfd", InputFormat::sectional}, {"csv", InputFormat::csv}}};
+inline constexpr std::array<Named<Delimiter>, 4> delimiterNames{{{"auto", Delimiter::automatic},
+                                                                 {"comma", Delimiter::comma},
+                                                                 {"semicolon", Delimiter::semicolon},
+                                                                 {"tab", Delimiter::tab}}};
 
 struct ReadOptions {
     InputFormat format = InputFormat::automatic;

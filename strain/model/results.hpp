@@ -14,6 +14,7 @@
 #include "core/measured_section.hpp"
 #include "strain/model/confidence.hpp"
 #include "strain/model/geometry.hpp"
+#include "strain/model/names.hpp"
 #include "strain/model/problem.hpp"
 
 namespace strain {
@@ -59,6 +60,10 @@ enum class FitMethod {
     maximumLikelihood,
     legacy,
 };
+
+// As --method takes them.
+inline constexpr std::array<Named<FitMethod>, 2> fitMethodNames{
+    {{"maximum-likelihood", FitMethod::maximumLikelihood}, {"legacy", FitMethod::legacy}}};
 
 // The standard errors taken for a ratio or a rake whose stated error is 0
 // (or not above 0): the ratio's as a fraction of the ratio, as strain cut

@@ -19,9 +19,9 @@ std::string csvHeaderOf(const ErrorMethod* method) { return csvHeader(method); }
 std::string textReportOf(const DataSetResult& result, const ErrorMethod* /*method*/) { return textReport(result); }
 
 constexpr std::array formats = {
-    ReportFormat{"text", textOutput, nothingBefore, textReportOf, "", nothingAfter},
-    ReportFormat{"csv", csvOutput, csvHeaderOf, csvRowOf, "", nothingAfter},
-    ReportFormat{"json", jsonOutput, jsonBegin, jsonItem, ",", jsonEnd},
+    ReportFormat{"text", ".txt", textOutput, nothingBefore, textReportOf, "", nothingAfter},
+    ReportFormat{"csv", ".csv", csvOutput, csvHeaderOf, csvRowOf, "", nothingAfter},
+    ReportFormat{"json", ".json", jsonOutput, jsonBegin, jsonItem, ",", jsonEnd},
 };
 
 }  // namespace

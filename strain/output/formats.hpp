@@ -14,7 +14,8 @@
 namespace strain {
 
 struct ReportFormat {
-    std::string_view name;  // as --format takes it
+    std::string_view name;       // as --format takes it
+    std::string_view extension;  // with its dot: an -o name ending in it (in any case) chooses the format
     std::string (*write)(std::span<const DataSetResult> results, const ErrorMethod* method);
     // The same bytes in pieces, for a run that writes each data set as soon
     // as it and those before it are done: begin, the item of each data set

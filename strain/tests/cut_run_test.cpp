@@ -191,6 +191,12 @@ TEST_F(CutRun, BadArgumentsAreRefusedWithStatus2AndNothingWritten) {
          "--planes: a data set of the sectional data file holds 1 to 999 sections, not 1000; CSV holds any number"},
         {{"--random-planes", "1000"}, "--random-planes: a data set of the sectional data file holds 1 to 999"},
         {{"--random-planes", "0"}, "--random-planes: the number of planes is a whole number of 1 or more"},
+        // Decimal digits only, as every whole-number option.
+        {{"--random-planes", "0x10"}, "--random-planes: the number of planes is a whole number of 1 or more"},
+        {{"--random-planes", "+5"}, "--random-planes: the number of planes is a whole number of 1 or more"},
+        {{"--random-planes", " 5"}, "--random-planes: the number of planes is a whole number of 1 or more"},
+        {{"--random-planes", "1e1"}, "--random-planes: the number of planes is a whole number of 1 or more"},
+        {{"--random-planes", "99999999999"}, "--random-planes: the number of planes is a whole number of 1 or more"},
         {{"--noise", "ratio=-0.1"}, "'ratio=-0.1' is not ratio=FRACTION or rake=DEGREES"},
         {{"--noise", "size=1"}, "'size=1' is not ratio=FRACTION"},
         {{"--noise", "rake"}, "'rake' is not"},

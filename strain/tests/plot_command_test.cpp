@@ -3,6 +3,7 @@
 // for the same file, and every refusal with its message, its exit status
 // and no file left behind.
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -181,6 +182,41 @@ TEST_F(PlotRun, TheShapeDiagramsCarryTheValuesOfFitForEveryDataSetOfEveryFile) {
             for (const pugi::xpath_node& label : doc.select_nodes("//text[@class='data-set-label']")) {
                 EXPECT_EQ(std::string(label.node().child_value()), label.node().attribute("data-set").value());
             }
+        }
+    }
+}
+
+// --labels and --group as the command line gives them, for both shape
+// diagrams of two files (2 + 2 data sets, too few to crowd their labels).
+TEST_F(PlotRun, LabelsAndGroupsAsAsked) {
+    dir.writeFile("cut.csv", succeed({"cut", "--ellipsoid", "2:1.5:1", "--attitude", "30/60/10", "--random-planes", "8",
+                                      "--sets", "2", "--format", "csv"})
+                                 .console);
+    struct Case {
+        std::vector<std::string> options;
+        std::size_t labels;
+        std::size_t legendEntries;  // one a group
+    };
+    const std::vector<Case> cases{
+        {{}, 4, 2},
+        {{"--labels", "auto"}, 4, 2},
+        {{"--labels", "all"}, 4, 2},
+        {{"--labels", "none"}, 0, 2},
+        {{"--group", "file"}, 4, 2},
+        {{"--group", "set"}, 4, 4},
+        {{"--group", "set", "--labels", "none"}, 0, 4},
+    };
+    for (const char* diagram : {"flinn", "nadai"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> arguments{"plot", diagram, "example.sfd", "cut.csv", "-o", "d.svg"};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            succeed(arguments);
+            const pugi::xml_document doc = svgFile("d.svg");
+            const std::string what = fmt::format("{} {}", diagram, fmt::join(c.options, " "));
+            EXPECT_EQ(doc.select_nodes("//text[@class='data-set-label']").size(), c.labels) << what;
+            EXPECT_EQ(doc.select_nodes("//g[@id='legend']/g[@class='legend-entry']").size(), c.legendEntries) << what;
+            EXPECT_EQ(doc.select_nodes("//g[@id='data-sets']/g[@class='group']").size(), c.legendEntries) << what;
+            EXPECT_FALSE(doc.select_node("//*[@class='legend-note']")) << what << ": no label left out";
         }
     }
 }

@@ -898,6 +898,7 @@ std::string pointLook(const pugi::xml_node& node) {
     return fmt::format("{} fill {} stroke {}", node.name(), plotgeometry::inherited(node, "fill"), plotgeometry::inherited(node, "stroke"));
 }
 
+// The legend's sample of a group: its points' shape, size and paint.
 TEST(ShapeDiagrams, EachFileOrDataSetHasItsColourAndMarkerNamedInTheLegend) {
     const std::vector<DataSetResult> results = shapes();  // a.sfd, b.sfd, c.sfd
     for (const Grouping group : {Grouping::file, Grouping::set}) {
@@ -906,12 +907,15 @@ TEST(ShapeDiagrams, EachFileOrDataSetHasItsColourAndMarkerNamedInTheLegend) {
         for (const auto& [name, text] : shapeDiagrams(results, options)) {
             const pugi::xml_document doc = parse(text);
             std::map<std::string, std::string> lookOfGroup;  // the legend's name of a group -> its look
+            std::map<std::string, pugi::xml_node> pointOfGroup;  // -> its first point
             for (const pugi::xpath_node& point : doc.select_nodes("//*[@class='data-set']")) {
                 const pugi::xml_node node = point.node();
                 const std::string file = node.attribute("data-file").value();
                 const std::string key = group == Grouping::file ? file : file + ":" + node.attribute("data-set").value();
                 const auto [it, added] = lookOfGroup.emplace(key, pointLook(node));
                 EXPECT_EQ(it->second, pointLook(node)) << name << " " << key << ": one look for the group";
+                pointOfGroup.emplace(key, node);
+                expectSameLook(lookOf(pointOfGroup[key]), lookOf(node), name + " " + key + ": one size for the group");
             }
             EXPECT_EQ(lookOfGroup.size(), group == Grouping::file ? 3U : results.size()) << name;
             std::set<std::string> looks;
@@ -925,7 +929,9 @@ TEST(ShapeDiagrams, EachFileOrDataSetHasItsColourAndMarkerNamedInTheLegend) {
             for (const pugi::xpath_node& entry : entries) {
                 const std::string key = entry.node().child("text").child_value();
                 ASSERT_TRUE(lookOfGroup.count(key)) << name << " legend " << key;
-                EXPECT_EQ(pointLook(entry.node().select_node("*[@class='legend-sample']").node()), lookOfGroup[key]) << name << " " << key;
+                const pugi::xml_node sample = entry.node().select_node("*[@class='legend-sample']").node();
+                EXPECT_EQ(pointLook(sample), lookOfGroup[key]) << name << " " << key;
+                expectSameLook(lookOf(sample), lookOf(pointOfGroup[key]), name + " legend " + key);
             }
         }
     }
