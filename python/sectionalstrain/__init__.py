@@ -444,6 +444,7 @@ def _result_html(r: Result) -> str:
     if r.reason:
         parts.append(f" &mdash; {html.escape(r.reason)}")
     parts.append("</div>")
+    parts += [f"<div>line {w.line}: warning: {html.escape(w.message)}</div>" for w in r.warnings or []]
     if r.status == "analysed":
         parts.append(
             _table(
@@ -499,7 +500,7 @@ def _result_html(r: Result) -> str:
                 _number(mis.predictedRatio[i], 3),
                 _number(sec.rake[i], 1),
                 _number(mis.predictedRake[i], 1),
-                "*" if mis.flagged[i] else "",
+                "*" if mis.flagged[i] == 1 else "",  # NaN: not known, without stated errors
             ]
             for i in range(len(sec.line))
         ]

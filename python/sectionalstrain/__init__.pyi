@@ -56,7 +56,7 @@ class Result:
     line: int
     status: str  # "analysed", "notEllipsoid", "notConverged", "notAnalysed", ...
     reason: str | None
-    warnings: list[str]
+    warnings: list[Record]  # each with line and message
     axes: Record | None
     principalPlane: Record | None
     rake: float | None

@@ -127,6 +127,20 @@ def test_a_result_in_a_notebook(result):
     assert result.text().startswith("outcrop & <7>: data set 1 (line 1): 8 sections, analysed\n")
 
 
+def test_a_notebook_shows_warnings_and_no_flag_it_does_not_know(example_file):
+    """Sections with errors of 0 have flags of null, which flag nothing;
+    a plane measured twice is a warning line of the view."""
+    page = ss.fit(ss.read(example_file))[0]._repr_html_()
+    assert page.count("<tr>") == (1 + 3) + (1 + 1) + (1 + 5) and "<td>*</td>" not in page
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ss.InputWarning)
+        sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65),
+                          planes=[(30, 120), (60, 200), (85, 10), (45, 300), (30, 120)], noise=(0.05, 5), seed=2)
+        result = ss.fit(sections, name="a<b")
+    assert [(w.line, w.message) for w in result.warnings] == [(5, "data set 1: sections 1 and 5 lie on one plane")]
+    assert "<div>line 5: warning: data set 1: sections 1 and 5 lie on one plane</div>" in result._repr_html_()
+
+
 def test_read_text_as_a_file(cut_files):
     for extension in ("sfd", "csv"):
         with open(cut_files[extension], "rb") as file:
