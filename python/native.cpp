@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -449,7 +450,13 @@ PYBIND11_MODULE(_native, m) {
             return strain::reportFormat("json").write(copies(results), nullptr);
         },
         py::arg("results"));
-    m.def("default_threads", [] { return core::threadCountFromEnvironment(); });
+    // STRAIN_THREADS as strain takes it: the count, and the warning of a
+    // value it ignores (empty if none) for the module to give as Python's.
+    m.def("default_threads", [] {
+        core::ThreadSetting setting = core::threadSetting(std::getenv("STRAIN_THREADS"), core::availableCores());
+        return std::make_pair(setting.count, std::move(setting.warning));
+    });
+    m.attr("MAX_THREADS") = core::maxThreadCount;
     m.def("fit_methods", [] {
         std::vector<std::string> names;
         for (const auto& entry : strain::fitMethodNames) names.emplace_back(entry.name);

@@ -649,6 +649,14 @@ def _default_errors(value: Any) -> tuple[float, float]:
     return numbers[0], numbers[1]
 
 
+def _default_threads() -> int:
+    """STRAIN_THREADS, as strain takes it; a value it ignores is a RuntimeWarning."""
+    count, warning = _native.default_threads()
+    if warning:
+        warnings.warn(warning, RuntimeWarning, stacklevel=3)
+    return count
+
+
 #: The most samples one Monte Carlo estimate draws, as strain takes them.
 MAX_SAMPLES = 1_000_000
 
@@ -717,7 +725,7 @@ def fit(
     confidence = 0.95 if confidence is None else _fraction("confidence", confidence, 0.0, 1.0, True)
     if attitude_error is not None:
         attitude_error = _fraction("attitude_error", attitude_error, 0.0, 90.0, False)
-    threads = _native.default_threads() if threads is None else _whole("threads", threads, 1, 4096)
+    threads = _default_threads() if threads is None else _whole("threads", threads, 1, _native.MAX_THREADS)
     defaults = _default_errors(default_errors)
     if name is not None and not isinstance(name, str):
         raise TypeError("name: a str expected")

@@ -133,6 +133,7 @@ BAD_ARGUMENTS = [
     ({"errors": "monte-carlo", "confidence": "high"}, "confidence: a number expected"),
     ({"errors": "monte-carlo", "attitude_error": 91}, "attitude_error: a number from 0 to 90"),
     ({"threads": 0}, "threads: a whole number from 1"),
+    ({"threads": 257}, "threads: a whole number from 1 to 256"),
     ({"default_errors": {"ratio": 0}}, "default_errors: errors above 0 expected"),
     ({"default_errors": {"size": 1}}, "default_errors: the keys ratio and rake expected"),
     ({"default_errors": (0.1,)}, "default_errors: (ratio fraction, rake degrees) expected"),

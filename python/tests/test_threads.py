@@ -29,12 +29,21 @@ def test_a_batch_on_many_threads_is_the_batch_on_one():
            [r.to_dict() for r in ss.fit(batch, errors="trials", threads=4)]
 
 
-def test_threads_default_to_strain_threads():
-    code = "import sectionalstrain._native as n; print(n.default_threads())"
-    for value in ("3", "1"):
+def test_threads_default_to_strain_threads(run_strain, example_file):
+    """As strain takes STRAIN_THREADS: a value it ignores gets its warning
+    (as a RuntimeWarning, nothing on standard error) and every core."""
+    code = ("import warnings, sectionalstrain as ss\n"
+            "with warnings.catch_warnings(record=True) as caught:\n"
+            "    warnings.simplefilter('always')\n"
+            "    threads = ss._default_threads()\n"
+            "print(threads, [(w.category.__name__, str(w.message)) for w in caught])\n")
+    cores = len(os.sched_getaffinity(0))
+    for value, count in (("3", 3), ("1", 1), ("256", 256), ("0", cores), ("257", cores), ("four", cores)):
         env = dict(os.environ, STRAIN_THREADS=value)
         out = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, check=True)
-        assert out.stdout.strip() == value
+        _, _, printed = run_strain("check", example_file, env=env)
+        warned = [("RuntimeWarning", printed.rstrip("\n").removeprefix("strain: "))] if printed else []
+        assert out.stdout == f"{count} {warned!r}\n" and out.stderr == ""
 
 
 def test_other_threads_run_while_fitting():
