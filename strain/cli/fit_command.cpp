@@ -152,12 +152,17 @@ int runFit(const FitOptions& options) {
 
 // The problems of a file as strain fit finds them before it fits: the
 // readers', and what the planes of each sound data set say of it (an
-// underdetermined data set, a plane measured twice), in line order.
-std::vector<Problem> checkProblems(const ReadResult& read) {
+// underdetermined data set, a plane measured twice), in line order. The
+// data sets are looked at side by side on the pool.
+std::vector<Problem> checkProblems(const ReadResult& read, core::WorkPool& pool) {
     std::vector<Problem> problems = allProblems(read);
-    for (const InputDataSet& set : read.dataSets) {
-        if (!set.readError.empty()) continue;
-        for (Problem p : geometryProblems(set)) {
+    std::vector<std::vector<Problem>> geometry(read.dataSets.size());
+    pool.forEach(read.dataSets.size(), [&](std::size_t i, std::size_t) {
+        if (read.dataSets[i].readError.empty()) geometry[i] = geometryProblems(read.dataSets[i]);
+    });
+    for (std::size_t i = 0; i < read.dataSets.size(); ++i) {
+        const InputDataSet& set = read.dataSets[i];
+        for (Problem& p : geometry[i]) {
             if (p.severity == Severity::error) {
                 p.what = fmt::format("data set {} {}: {}", set.set, statusPhrase(Status::underdetermined), p.what);
             }
@@ -177,7 +182,7 @@ int runCheck(const std::vector<std::string>& files, const ReadOptions& options) 
     const std::vector<ReadResult> reads = readFiles(files, options, pool);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ReadResult& read = reads[i];
-        const std::vector<Problem> problems = checkProblems(read);
+        const std::vector<Problem> problems = checkProblems(read, pool);
         for (const Problem& p : problems) fmt::print(stderr, "{}\n", problemMessage(p));
         std::size_t sections = 0;
         for (const InputDataSet& set : read.dataSets) sections += set.sections.size();
