@@ -540,6 +540,10 @@ def _array_values(array: Any) -> np.ndarray:
 def _frame_columns(frame: Any) -> dict:
     """The DataFrame's columns by their CSV names."""
     columns = {str(c).strip().lower(): c for c in frame.columns}
+    names = [str(c).strip().lower() for c in frame.columns]
+    twice = [c for c in (*COLUMNS, "set") if names.count(c) > 1]
+    if twice:
+        raise ValueError(f"sections: the DataFrame has the column {', '.join(twice)} more than once")
     missing = [c for c in COLUMNS if c not in columns]
     if missing:
         raise ValueError(
@@ -551,11 +555,19 @@ def _frame_columns(frame: Any) -> dict:
     return columns
 
 
+def _set_label(value: Any) -> str:
+    """A set column's value as the text of a CSV cell: a whole number as one
+    (a column of numbers with a missing one is of floats, 2.0 for 2)."""
+    if isinstance(value, (float, np.floating)) and math.isfinite(value) and float(value).is_integer():
+        return str(int(value))
+    return str(value)
+
+
 def _frame_values(frame: Any, columns: dict) -> np.ndarray:
     for c in COLUMNS:
         _real(frame[columns[c]])
-    try:
-        return np.column_stack([np.asarray(frame[columns[c]], dtype=np.float64) for c in COLUMNS])
+    try:  # a missing value (NaN, None, pd.NA) as NaN, which the check then names by its row
+        return np.column_stack([frame[columns[c]].to_numpy(dtype=np.float64, na_value=math.nan) for c in COLUMNS])
     except (TypeError, ValueError) as error:
         raise ValueError(f"sections: the DataFrame's columns {', '.join(COLUMNS)} must hold numbers: {error}") from None
 
@@ -581,7 +593,7 @@ def _data_sets(sections: Any, name: str | None) -> tuple[list[_native.DataSet], 
         return [native.renamed(name) if name else native], True
     if _is_frame(sections):
         columns = _frame_columns(sections)
-        labels = [str(v) for v in sections[columns["set"]]] if "set" in columns else None
+        labels = [_set_label(v) for v in sections[columns["set"]]] if "set" in columns else None
         found = _read_table(_frame_values(sections, columns), labels, name or "<DataFrame>", False)
         return found, labels is None
     if isinstance(sections, (list, tuple)) and sections and all(

@@ -73,6 +73,25 @@ def test_what_strain_warns_of_is_a_warning_and_still_fitted(value, message):
             ss.fit(changed(1, column, value))
 
 
+def test_a_tables_missing_values_repeated_columns_and_set_numbers():
+    """A missing value of any kind is a value that is not a number, named
+    by its row; a column twice is refused; a set column of floats (as a
+    missing set makes one) labels its sets as whole numbers."""
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame(SECTIONS, columns=list(ss.COLUMNS))
+    for missing in (pd.NA, None, math.nan):
+        table = frame.astype("Float64") if missing is pd.NA else frame.astype(object)
+        table.loc[2, "ratio"] = missing
+        with pytest.raises(ss.InputError, match=r"^strain: <DataFrame>:3: ratio 'nan' is not a number"):
+            ss.fit(table)
+    with pytest.raises(ValueError, match="the DataFrame has the column dip more than once"):
+        ss.fit(pd.concat([frame, frame[["dip"]]], axis=1))
+    with pytest.raises(ValueError, match="the column set more than once"):
+        ss.fit(frame.assign(set=1).assign(SET=2))
+    sets = pd.concat([frame.assign(set=1), frame.assign(set=2)], ignore_index=True).astype({"set": float})
+    assert [r.label for r in ss.fit(sets)] == ["1", "2"]
+
+
 def test_a_table_without_a_column_or_with_text_in_it():
     pd = pytest.importorskip("pandas")
     frame = pd.DataFrame(SECTIONS, columns=list(ss.COLUMNS))
