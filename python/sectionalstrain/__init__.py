@@ -167,11 +167,12 @@ class DataSet:
 
 
 def _looks_like_csv(text: str) -> bool:
-    """Whether the first line that is not blank or a comment names columns."""
+    """Whether the first line that is not blank or a comment names columns,
+    with any of the delimiters CSV may have (comma, semicolon, tab)."""
     for line in text.splitlines():
         stripped = line.strip()
         if stripped and not stripped.startswith("#"):
-            return "," in stripped and "dip" in stripped.lower()
+            return any(d in stripped for d in ",;\t") and "dip" in stripped.lower()
     return False
 
 

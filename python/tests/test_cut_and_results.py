@@ -153,6 +153,15 @@ def test_read_text_as_a_file(cut_files):
         assert [d.sections.tobytes() for d in by_path] == from_file and by_path[0].file == cut_files[extension]
 
 
+@pytest.mark.parametrize("delimiter", [",", ";", "\t"], ids=["comma", "semicolon", "tab"])
+def test_csv_text_of_any_delimiter_is_read_as_the_file(tmp_path, delimiter):
+    rows = [ss.COLUMNS, (30, 120, 2.5, 0.1, 45, 5), (60, 200, 1.8, 0.1, 30, 5), (85, 10, 2.2, 0.1, 60, 5)]
+    text = "".join(delimiter.join(map(str, row)) + "\n" for row in rows)
+    path = tmp_path / "sections.csv"
+    path.write_text(text)
+    assert [d.sections.tobytes() for d in ss.read(text)] == [d.sections.tobytes() for d in ss.read(str(path))]
+
+
 def test_read_as_a_table_and_back(example_file):
     pytest.importorskip("pandas")
     frame = ss.read(example_file, as_frame=True)
