@@ -98,10 +98,15 @@ TEST(Underdetermined, FewerThanThreeDistinctPlanesOrEquationsOfLowerRank) {
         for (const Problem& w : r.warnings) warnings.push_back(std::to_string(w.line) + ": " + w.what);
         EXPECT_EQ(warnings, c.warnings);
 
-        // What strain check finds: the same error, or the same warnings.
+        // What strain check finds: the same error, or the same warnings. The
+        // fit takes the rank test's singular values from its own
+        // decomposition, check from one of its own: the same message.
         const std::vector<Problem> found = geometryProblems(set);
-        const bool error = std::any_of(found.begin(), found.end(), [](const Problem& p) { return p.severity == Severity::error; });
-        EXPECT_EQ(error, c.status == Status::underdetermined);
+        const auto error = std::find_if(found.begin(), found.end(), [](const Problem& p) { return p.severity == Severity::error; });
+        EXPECT_EQ(error != found.end(), c.status == Status::underdetermined);
+        if (error != found.end()) {
+            EXPECT_EQ(error->what, r.reason);
+        }
 
         // No estimate of either method.
         if (c.status == Status::underdetermined) {
