@@ -256,6 +256,8 @@ class Record(Mapping):
         object.__setattr__(self, "_values", {})  # each key's value, made when first read
 
     def __getattr__(self, name: str) -> Any:
+        if name.startswith("_"):  # no JSON key; and _data before it is set
+            raise AttributeError(name)
         try:
             return self[name]
         except KeyError:
@@ -263,6 +265,12 @@ class Record(Mapping):
 
     def __setattr__(self, name: str, value: Any) -> None:
         raise AttributeError("a result is read-only")
+
+    def __copy__(self) -> Record:
+        return self  # read-only: a copy would be the same
+
+    def __deepcopy__(self, memo: dict) -> Record:
+        return self
 
     def __getitem__(self, key: str) -> Any:
         try:
@@ -378,6 +386,12 @@ class Result:
         if name.startswith("_"):
             raise AttributeError(name)
         return getattr(self._view().record, name)
+
+    def __copy__(self) -> Result:
+        return self  # read-only: a copy would be the same
+
+    def __deepcopy__(self, memo: dict) -> Result:
+        return self
 
     def __dir__(self):
         return [*self._view().record, "sections", "misfit", "to_dict", "to_json", "text"]

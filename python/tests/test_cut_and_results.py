@@ -1,6 +1,7 @@
 """cut gives the sections of strain cut; a result reads as its JSON and
 shows itself in a notebook."""
 
+import copy
 import pathlib
 import warnings
 
@@ -104,6 +105,9 @@ def test_a_result_reads_as_its_json(result):
         result.shape.Rxy = 2.0
     with pytest.raises(ValueError):
         result.tensor[0] = 1.0
+    # Read-only, so a copy is the same object, also of a whole list of results.
+    assert copy.deepcopy([result])[0] is result and copy.copy(result.shape) is result.shape
+    assert copy.deepcopy(result.sections) is result.sections
     # to_dict gives a copy: changing it changes no result.
     d["shape"]["Rxy"] = 0.0
     assert result.to_dict()["shape"]["Rxy"] == result.shape.Rxy != 0.0
