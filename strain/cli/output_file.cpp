@@ -100,7 +100,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::replacesAnInput(const std::vector<std::string>& inputs) const {
     if (isStandardOutput()) return false;
     struct stat output {};
-    if (::stat(target_.c_str(), &output) != 0) return false;
+    if (::stat(path_.c_str(), &output) != 0) return false;
     return std::any_of(inputs.begin(), inputs.end(), [&output](const std::string& file) {
         struct stat input {};
         const int found = file == "-" ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input);
@@ -122,6 +122,14 @@ bool OutputFile::fail() const {
 
 bool OutputFile::open() {
     if (isStandardOutput()) return true;
+    // stat follows every link, those of /proc/self/fd too, which name a
+    // pipe or a terminal by no path.
+    struct stat existing {};
+    if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        direct_ = true;
+        descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return descriptor_ >= 0 || fail();
+    }
     std::string name = temporaryNameFor(target_);
     if (name.size() >= pendingName.size()) {
         errno = ENAMETOOLONG;
@@ -184,6 +192,10 @@ bool OutputFile::append(std::string_view bytes) {
 
 bool OutputFile::commit() {
     if (isStandardOutput()) return standardOutputWritten();
+    if (direct_) {
+        committed_ = ::close(std::exchange(descriptor_, -1)) == 0;
+        return committed_ || fail();
+    }
     if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) return fail();
     if (::close(std::exchange(descriptor_, -1)) != 0) return fail();
     committed_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;

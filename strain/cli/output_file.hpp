@@ -20,6 +20,10 @@
 //   replaced.
 // - While it exists, SIGTERM, SIGINT and SIGHUP remove it before the
 //   signal ends the process; only SIGKILL (or a crash) can leave it.
+// - A name of something that is no regular file (a device such as
+//   /dev/null, a named pipe, /dev/stdout onto a pipe or a terminal) is
+//   opened and written as it is: it has no earlier content to keep, and
+//   renaming a file over it would put a regular file in its place.
 #pragma once
 
 #include <optional>
@@ -81,6 +85,7 @@ private:
     int descriptor_ = -1;
     bool committed_ = false;
     bool quiet_ = false;
+    bool direct_ = false;    // written in place: no regular file (see above)
     mutable std::string failure_;  // quiet: what fail() would have said, without its line end
 };
 

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,6 +305,64 @@ TEST(StrainOutputFile, ALongestNameALinkAndPermissionBits) {
         fs::remove(dir.path() / "link.svg");
         fs::remove(dir.path() / "figure.svg");
     }
+}
+
+// A name of something that is no regular file is written in place, for
+// every command that writes a file: a named pipe (read while the run writes
+// it) and a character device stay what they are, and /dev/stdout onto a
+// pipe is the pipe, not a name to resolve. Renaming a finished file over
+// such a name put a regular file where /dev/null had been.
+TEST(StrainOutputFile, ANameThatIsNoRegularFileIsWrittenInPlace) {
+    const ScratchDir dir;
+    struct Command {
+        std::string name;       // of the output, its extension choosing the format
+        std::string arguments;  // before -o
+    };
+    const std::vector<Command> commands = {
+        {"out.json", "fit " + example},
+        {"out.sfd", "cut --ellipsoid 3:2:1 --attitude 120/40/25 --random-planes 5"},
+        {"out.svg", "plot stereonet " + example},
+    };
+    // /dev/null of the scratch directory's own (a device made there needs
+    // the right to make devices; without it that target is left out).
+    const bool devices = ::mknod((dir.path() / "probe").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const Command& c : commands) {
+        const std::string shell = "cd '" + dir.path().string() + "' && ";
+        RunOptions options;
+        options.arguments = {"-c", shell + "\"" + strainExe + "\" " + c.arguments + " -o whole." + c.name};
+        ASSERT_EQ(runProgram("/bin/sh", dir, "", options).exitStatus, 0) << c.name;
+        const std::string whole = readFile(dir.path() / ("whole." + c.name));
+        ASSERT_FALSE(whole.empty()) << c.name;
+
+        ASSERT_EQ(::mkfifo((dir.path() / c.name).c_str(), 0600), 0);
+        options.arguments = {"-c", shell + "timeout 60 cat " + c.name + " > got & \"" + strainExe + "\" " +
+                                       c.arguments + " -o " + c.name + "; s=$?; wait; exit $s"};
+        EXPECT_EQ(runProgram("/bin/sh", dir, "", options).exitStatus, 0) << c.name;
+        EXPECT_TRUE(fs::is_fifo(dir.path() / c.name)) << c.name;
+        EXPECT_EQ(readFile(dir.path() / "got"), whole) << c.name;
+        fs::remove(dir.path() / c.name);
+
+        // /dev/stdout has no extension: a link named for the format leads to it.
+        const std::string link = "stdout" + c.name.substr(c.name.find('.'));
+        fs::create_symlink("/dev/stdout", dir.path() / link);
+        options.arguments = {"-c", shell + "set -o pipefail; \"" + strainExe + "\" " + c.arguments + " -o " + link +
+                                       " | cat > got"};
+        EXPECT_EQ(runProgram("/bin/bash", dir, "", options).exitStatus, 0) << c.name;
+        EXPECT_EQ(readFile(dir.path() / "got"), whole) << c.name;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << c.name;
+
+        if (devices) {
+            ASSERT_EQ(::mknod((dir.path() / c.name).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            options.arguments = {"-c", shell + "\"" + strainExe + "\" " + c.arguments + " -o " + c.name};
+            EXPECT_EQ(runProgram("/bin/sh", dir, "", options).exitStatus, 0) << c.name;
+            EXPECT_TRUE(fs::is_character_file(dir.path() / c.name)) << c.name;
+            fs::remove(dir.path() / c.name);
+        }
+        fs::remove(dir.path() / "got");
+    }
+    EXPECT_EQ(entriesBesides(dir.path(), {"probe", "whole.out.json", "whole.out.sfd", "whole.out.svg",
+                                          "stdout.json", "stdout.sfd", "stdout.svg"}),
+              std::vector<std::string>{});
 }
 
 TEST(StrainOutputFile, AnInputIsNeverTheOutput) {
