@@ -158,6 +158,19 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
                                near ? fmt::format("did you mean '{}'?", *near)
                                     : fmt::format("the commands are {}", fmt::join(commands, ", ")));
         }
+        if (words.empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+            return fmt::format("a command is required: {}", fmt::join(commands, ", "));
+        }
+    }
+    // The one positional of a count (the stereonet's FILE) given more than
+    // once.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        const std::string_view what = e.what();
+        const std::string_view atMostOne = "FILE: At Most 1 required but received ";
+        if (what.starts_with(atMostOne)) {
+            return fmt::format("FILE: {} files given: {} draws one data set of one file", what.substr(atMostOne.size()),
+                               commandPath(failed));
+        }
     }
     // A word that is no option of the command is the fault, whatever else
     // the parser found missing after it: "--atitude" is answered with

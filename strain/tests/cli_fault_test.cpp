@@ -478,6 +478,10 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        {{"plot", "stereonet", example, example},
+         "strain: FILE: 2 files given: strain plot stereonet draws one data set of one file"},
+        {{}, "strain: a command is required: fit, check, cut, plot"},
+        {{"plot"}, "strain: a command is required: stereonet, flinn, nadai"},
         {{"plot", "flinn", "-", example, "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
         // An unknown option is named even where a required one is missing
         // after it.
