@@ -808,7 +808,8 @@ def cut(
     X and Y and of X within it, as ``fit`` reports them. ``planes``: the
     planes as (dip, dip direction) pairs, or ``random_planes`` so many with
     poles uniform on the sphere. ``noise``: standard deviations
-    ``{"ratio": fraction of the ratio, "rake": degrees}`` (or a pair), which
+    ``{"ratio": fraction of the ratio, at most 1, "rake": degrees, at most
+    90}`` (or a pair), which
     the error columns then hold. ``seed`` seeds the random planes and the
     noise; ``sets`` data sets are cut (each from its own stream, as
     ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
@@ -853,6 +854,8 @@ def cut(
             ratio_noise, rake_noise = _numbers("noise", noise, 2, "(ratio fraction, rake degrees)")
         if not (ratio_noise >= 0 and rake_noise >= 0 and math.isfinite(ratio_noise) and math.isfinite(rake_noise)):
             raise ValueError("noise: standard deviations of at least 0 expected")
+        _in_range("noise", "ratio", ratio_noise, 0, _native.MAX_NOISE[0])
+        _in_range("noise", "rake", rake_noise, 0, _native.MAX_NOISE[1])
     seed = _whole("seed", seed, 0, 2**64 - 1)
     k = 1 if sets is None else _whole("sets", sets, 1, 999)
     cut_sets, warned = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k,

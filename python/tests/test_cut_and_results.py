@@ -74,6 +74,8 @@ def test_cut_as_a_table():
     ({"random_planes": None, "planes": []}, "planes: at least one plane"),
     ({"noise": {"ratio": -0.1}}, "noise: standard deviations of at least 0"),
     ({"noise": {"size": 0.1}}, "noise: the keys ratio and rake expected"),
+    ({"noise": {"ratio": 1.5}}, "noise: ratio 1.5 is outside 0-1"),
+    ({"noise": (0.1, 91)}, "noise: rake 91 is outside 0-90"),
     ({"sets": 0}, "sets: a whole number from 1 to 999"),
     ({"seed": -3}, "seed: a whole number from 0"),
 ])
