@@ -809,10 +809,9 @@ def cut(
     planes as (dip, dip direction) pairs, or ``random_planes`` so many with
     poles uniform on the sphere. ``noise``: standard deviations
     ``{"ratio": fraction of the ratio, at most 1, "rake": degrees, at most
-    90}`` (or a pair), which
-    the error columns then hold. ``seed`` seeds the random planes and the
-    noise; ``sets`` data sets are cut (each from its own stream, as
-    ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
+    90}`` (or a pair), which the error columns then hold. ``seed`` seeds the
+    random planes and the noise; ``sets`` data sets are cut (each from its
+    own stream, as ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
     three distinct planes, are an InputWarning, as strain cut warns of them.
 
     Returns the (N, 6) array of the sections (a list of arrays with
