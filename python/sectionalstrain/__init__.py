@@ -841,7 +841,7 @@ def cut(
             given.append((p[0], p[1]))
         if not given:
             raise ValueError("planes: at least one plane expected")
-    count = len(given) if planes is not None else _whole("random_planes", random_planes, 1, 999)
+    count = len(given) if planes is not None else _whole("random_planes", random_planes, 1, 2**31 - 1)  # any number, as CSV holds
     ratio_noise, rake_noise = 0.0, 0.0
     if noise is not None:
         if isinstance(noise, Mapping):
