@@ -187,6 +187,18 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
     return message;
 }
 
+// The work of the subcommand the command line chose, as an out-of-memory
+// message names it.
+std::string_view workOf(const CLI::App& app) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    const std::string name = chosen.empty() ? "" : chosen.front()->get_name();
+    if (name == "fit") return "analysing the data sets";
+    if (name == "check") return "checking the files";
+    if (name == "cut") return "cutting the sections";
+    if (name == "plot") return "drawing the figure";
+    return "running";
+}
+
 }  // namespace
 
 void addCommand(CLI::App& parent, const char* name, const char* description, std::function<void(CLI::App*)> build) {
@@ -230,7 +242,9 @@ int run(int argc, char** argv) {
     try {
         status = action();
     } catch (const std::bad_alloc&) {
-        lastMessage("out of memory");
+        // Reading names its file where it runs short; past the reading, the
+        // message says which work it was.
+        lastMessage(fmt::format("out of memory while {}", workOf(app)));
         return exitBadInput;
     } catch (const std::exception& e) {
         lastMessage(printable(e.what()));
