@@ -130,6 +130,9 @@ bool OutputFile::open() {
         descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         return descriptor_ >= 0 || fail();
     }
+    // A file that may not be written is not replaced either, though its
+    // directory would let a new file be renamed over it.
+    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) return fail();
     std::string name = temporaryNameFor(target_);
     if (name.size() >= pendingName.size()) {
         errno = ENAMETOOLONG;

@@ -13,7 +13,8 @@
 // - A symbolic link is followed: the file it names (at the end of a chain
 //   of links) is replaced, and the link stays as it is.
 // - A file replaced keeps its permission bits; a new file gets those of
-//   any new file (0666 less the umask).
+//   any new file (0666 less the umask). A file that the user may not write
+//   is not replaced ("Permission denied"), as if it were written in place.
 // - The temporary file is ".NAME.XXXXXX" in the directory of the file, NAME
 //   cut so that the temporary name is no longer than the longest name the
 //   system allows (255 bytes): every name that can be written can be

@@ -366,6 +366,48 @@ TEST(StrainOutputFile, ANameThatIsNoRegularFileIsWrittenInPlace) {
               std::vector<std::string>{});
 }
 
+// A file that its user may not write is not replaced by -o, though its
+// directory would let a new one be renamed over it: the run is refused as a
+// write into it would be, for every command that writes a file.
+TEST(StrainOutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+    const ScratchDir dir;
+    dir.allowOthers();
+    const std::string strain = testsupport::copyRunnableByOthers(strainExe, dir);
+    // A directory that anyone may write: a new file could be renamed into it.
+    fs::permissions(dir.path(), fs::perms::all);
+    const std::string data = (dir.path() / "data.sfd").string();
+    writeFile(data, readFile(example));
+    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;  // before -o
+    };
+    const std::vector<Case> cases = {
+        {"kept.json", {"fit", "data.sfd"}},
+        {"kept.sfd", {"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5"}},
+        {"kept.svg", {"plot", "stereonet", "data.sfd"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path kept = dir.path() / c.name;
+        writeFile(kept, earlier);
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        RunOptions options;
+        options.dropRoot = true;
+        options.arguments = c.arguments;
+        options.arguments.insert(options.arguments.end(), {"-o", c.name});
+        const RunResult r = runProgram(strain, dir, "", options);
+        if (r.exitStatus >= 125 && r.exitStatus <= 127) {
+            GTEST_SKIP() << "cannot run the program as an unprivileged user here (status " << r.exitStatus << ")";
+        }
+        EXPECT_EQ(r.exitStatus, 1) << c.name;
+        EXPECT_EQ(r.errorOutput, "strain: " + c.name + ": cannot be written: Permission denied\n") << c.name;
+        EXPECT_EQ(readFile(kept), earlier) << c.name;
+    }
+    EXPECT_EQ(entriesBesides(dir.path(), {fs::path(strain).filename().string(), "data.sfd", "kept.json",
+                                          "kept.sfd", "kept.svg"}),
+              std::vector<std::string>{});
+}
+
 TEST(StrainOutputFile, AnInputIsNeverTheOutput) {
     const ScratchDir dir;
     const std::string data = readFile(example);
