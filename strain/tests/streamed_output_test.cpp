@@ -106,6 +106,41 @@ TEST(StreamedOutput, ThePiecesOfEveryFormatMakeItsWholeOutput) {
     }
 }
 
+// A streamed run into memory: what it wrote, and what it counted.
+struct RunInMemory {
+    StreamedFit run;
+    std::string written;
+    bool finished = false;  // the writer
+    std::size_t found = 0;
+    std::size_t done = 0;
+};
+
+RunInMemory runInMemory(const std::vector<std::string>& files, const ReadOptions& read, const ErrorMethod* m,
+                        const ReportFormat& format, core::WorkPool& pool, std::size_t batch) {
+    RunInMemory out;
+    BackgroundWriter writer([&out](std::string_view bytes) {
+        out.written += bytes;
+        return true;
+    });
+    FitProgress progress;
+    out.run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
+    out.finished = writer.finish();
+    out.found = progress.found.load();
+    out.done = progress.done.load();
+    return out;
+}
+
+// The run wrote the whole-document run's bytes, messages and status, and
+// counted every data set found and done.
+void expectTheWholeRun(const RunInMemory& got, const FitReport& expected) {
+    EXPECT_TRUE(got.finished);
+    EXPECT_EQ(got.found, got.run.dataSets);
+    EXPECT_EQ(got.done, got.run.dataSets);
+    EXPECT_TRUE(sameBytes(got.written, expected.output));
+    EXPECT_EQ(got.run.messages, expected.messages);
+    EXPECT_EQ(got.run.exitStatus, expected.exitStatus);
+}
+
 // A scratch directory of data files: sectional data files and CSV files of
 // many data sets, one with a data set of two sections in the middle, one
 // with a line that cannot be read, and a name that is not there.
@@ -156,24 +191,10 @@ TEST_F(StreamedRun, WritesTheWholeDocumentsBytesForAnyBatchAndPool) {
                     // whole pool, in pieces, between the batches.
                     ReadOptions read;
                     if (batch == 5) read.blockBytes = 2000;
-                    std::string written;
-                    StreamedFit run;
-                    {
-                        BackgroundWriter writer([&](std::string_view bytes) {
-                            written += bytes;
-                            return true;
-                        });
-                        FitProgress progress;
-                        run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
-                        ASSERT_TRUE(writer.finish());
-                        EXPECT_EQ(progress.found.load(), run.dataSets);
-                        EXPECT_EQ(progress.done.load(), run.dataSets);
-                    }
-                    EXPECT_TRUE(sameBytes(written, expected.output));
-                    EXPECT_EQ(run.messages, expected.messages);
-                    EXPECT_EQ(run.exitStatus, expected.exitStatus);
-                    EXPECT_TRUE(run.wroteOutput);
-                    EXPECT_GT(run.dataSets, 200U);
+                    const RunInMemory got = runInMemory(files, read, m, format, pool, batch);
+                    expectTheWholeRun(got, expected);
+                    EXPECT_TRUE(got.run.wroteOutput);
+                    EXPECT_GT(got.run.dataSets, 200U);
                 }
             }
         }
@@ -248,21 +269,7 @@ TEST(StreamedCsvRun, AnalysesEachDataSetOfALargeFileOnceItsLastRowIsRead) {
                              (files.size() > 1 ? " among others" : "") + ", batch " + std::to_string(batch));
                 ReadOptions read;
                 read.blockBytes = 1000;  // so that each is read a data set at a time
-                std::string written;
-                StreamedFit run;
-                {
-                    BackgroundWriter writer([&](std::string_view b) {
-                        written += b;
-                        return true;
-                    });
-                    FitProgress progress;
-                    run = streamFit(files, read, FitSettings{}, nullptr, format, pool, writer, progress, batch);
-                    ASSERT_TRUE(writer.finish());
-                    EXPECT_EQ(progress.found.load(), run.dataSets);
-                }
-                EXPECT_TRUE(sameBytes(written, expected.output));
-                EXPECT_EQ(run.messages, expected.messages);
-                EXPECT_EQ(run.exitStatus, expected.exitStatus);
+                expectTheWholeRun(runInMemory(files, read, nullptr, format, pool, batch), expected);
             }
         }
     }
