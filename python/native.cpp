@@ -457,6 +457,7 @@ PYBIND11_MODULE(_native, m) {
         return std::make_pair(setting.count, std::move(setting.warning));
     });
     m.attr("MAX_THREADS") = core::maxThreadCount;
+    m.attr("MAX_NOISE") = py::make_tuple(strain::maxRatioNoise, strain::maxRakeNoise);
     m.def("fit_methods", [] {
         std::vector<std::string> names;
         for (const auto& entry : strain::fitMethodNames) names.emplace_back(entry.name);

@@ -808,10 +808,10 @@ def cut(
     X and Y and of X within it, as ``fit`` reports them. ``planes``: the
     planes as (dip, dip direction) pairs, or ``random_planes`` so many with
     poles uniform on the sphere. ``noise``: standard deviations
-    ``{"ratio": fraction of the ratio, "rake": degrees}`` (or a pair), which
-    the error columns then hold. ``seed`` seeds the random planes and the
-    noise; ``sets`` data sets are cut (each from its own stream, as
-    ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
+    ``{"ratio": fraction of the ratio, at most 1, "rake": degrees, at most
+    90}`` (or a pair), which the error columns then hold. ``seed`` seeds the
+    random planes and the noise; ``sets`` data sets are cut (each from its
+    own stream, as ``strain cut --sets``). A plane given (or drawn) twice, and fewer than
     three distinct planes, are an InputWarning, as strain cut warns of them.
 
     Returns the (N, 6) array of the sections (a list of arrays with
@@ -841,7 +841,7 @@ def cut(
             given.append((p[0], p[1]))
         if not given:
             raise ValueError("planes: at least one plane expected")
-    count = len(given) if planes is not None else _whole("random_planes", random_planes, 1, 999)
+    count = len(given) if planes is not None else _whole("random_planes", random_planes, 1, 2**31 - 1)  # any number, as CSV holds
     ratio_noise, rake_noise = 0.0, 0.0
     if noise is not None:
         if isinstance(noise, Mapping):
@@ -853,6 +853,8 @@ def cut(
             ratio_noise, rake_noise = _numbers("noise", noise, 2, "(ratio fraction, rake degrees)")
         if not (ratio_noise >= 0 and rake_noise >= 0 and math.isfinite(ratio_noise) and math.isfinite(rake_noise)):
             raise ValueError("noise: standard deviations of at least 0 expected")
+        _in_range("noise", "ratio", ratio_noise, 0, _native.MAX_NOISE[0])
+        _in_range("noise", "rake", rake_noise, 0, _native.MAX_NOISE[1])
     seed = _whole("seed", seed, 0, 2**64 - 1)
     k = 1 if sets is None else _whole("sets", sets, 1, 999)
     cut_sets, warned = _native.cut(lengths, a, given, 0 if planes is not None else count, (ratio_noise, rake_noise), k,

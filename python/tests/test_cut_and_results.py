@@ -25,6 +25,16 @@ def test_cut_is_strain_cut(run_strain, cut_files):
     assert one.shape == (8, 6) and one.tobytes() == arrays[0].tobytes()
 
 
+def test_cut_more_planes_than_the_data_file_holds(run_strain, tmp_path):
+    """An array holds any number of sections, as CSV does."""
+    path = tmp_path / "many.csv"
+    status, _, err = run_strain("cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--random-planes", 1500,
+                                "--noise", "ratio=0.05,rake=5", "-o", path)
+    assert status == 0, err
+    sections = ss.cut(ellipsoid=(3, 2, 1), attitude=(120, 40, 65), random_planes=1500, noise=(0.05, 5))
+    assert sections.shape == (1500, 6) and sections.tobytes() == ss.read(str(path))[0].sections.tobytes()
+
+
 def test_cut_given_planes(run_strain, tmp_path):
     path = tmp_path / "planes.csv"
     status, _, err = run_strain("cut", "--ellipsoid", "2:1.5:1", "--attitude", "10/20/30", "--planes",
@@ -74,6 +84,8 @@ def test_cut_as_a_table():
     ({"random_planes": None, "planes": []}, "planes: at least one plane"),
     ({"noise": {"ratio": -0.1}}, "noise: standard deviations of at least 0"),
     ({"noise": {"size": 0.1}}, "noise: the keys ratio and rake expected"),
+    ({"noise": {"ratio": 1.5}}, "noise: ratio 1.5 is outside 0-1"),
+    ({"noise": (0.1, 91)}, "noise: rake 91 is outside 0-90"),
     ({"sets": 0}, "sets: a whole number from 1 to 999"),
     ({"seed": -3}, "seed: a whole number from 0"),
 ])

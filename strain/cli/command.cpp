@@ -158,6 +158,19 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
                                near ? fmt::format("did you mean '{}'?", *near)
                                     : fmt::format("the commands are {}", fmt::join(commands, ", ")));
         }
+        if (words.empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+            return fmt::format("a command is required: {}", fmt::join(commands, ", "));
+        }
+    }
+    // The one positional of a count (the stereonet's FILE) given more than
+    // once.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        const std::string_view what = e.what();
+        const std::string_view atMostOne = "FILE: At Most 1 required but received ";
+        if (what.starts_with(atMostOne)) {
+            return fmt::format("FILE: {} files given: {} draws one data set of one file", what.substr(atMostOne.size()),
+                               commandPath(failed));
+        }
     }
     // A word that is no option of the command is the fault, whatever else
     // the parser found missing after it: "--atitude" is answered with
@@ -172,6 +185,18 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
         if (near) return message + hint;
     }
     return message;
+}
+
+// The work of the subcommand the command line chose, as an out-of-memory
+// message names it.
+std::string_view workOf(const CLI::App& app) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    const std::string name = chosen.empty() ? "" : chosen.front()->get_name();
+    if (name == "fit") return "analysing the data sets";
+    if (name == "check") return "checking the files";
+    if (name == "cut") return "cutting the sections";
+    if (name == "plot") return "drawing the figure";
+    return "running";
 }
 
 }  // namespace
@@ -217,7 +242,9 @@ int run(int argc, char** argv) {
     try {
         status = action();
     } catch (const std::bad_alloc&) {
-        lastMessage("out of memory");
+        // Reading names its file where it runs short; past the reading, the
+        // message says which work it was.
+        lastMessage(fmt::format("out of memory while {}", workOf(app)));
         return exitBadInput;
     } catch (const std::exception& e) {
         lastMessage(printable(e.what()));

@@ -123,8 +123,6 @@ std::vector<PlaneAttitude> readPlanes(const CutOptions& o) {
     return planes;
 }
 
-constexpr double maxRatioNoise = 1.0;
-constexpr double maxRakeNoise = 90.0;
 
 Noise readNoise(const CutOptions& o) {
     Noise noise;
@@ -140,8 +138,6 @@ Noise readNoise(const CutOptions& o) {
             refuse("--noise", fmt::format("'{}' is not ratio=FRACTION or rake=DEGREES with a value of at least 0",
                                           item));
         }
-        // A standard error of the whole ratio, or of a right angle of rake,
-        // already leaves nothing of the section it blurs.
         if (key == "ratio") checkRange("--noise", "ratio", value, 0.0, maxRatioNoise);
         if (key == "rake") checkRange("--noise", "rake", value, 0.0, maxRakeNoise);
         (key == "ratio" ? noise.ratioFraction : noise.rakeDegrees) = value;

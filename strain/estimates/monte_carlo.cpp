@@ -319,7 +319,7 @@ std::vector<CLI::Option*> MonteCarloMethod::addOptions(CLI::App& command) {
             ->option_text("S  (default 1)"),
         command
             .add_option("--confidence", options_.confidence,
-                        "Monte Carlo: the fraction of the samples that the cones and intervals hold")
+                        "Monte Carlo: the confidence level of the cones, regions and intervals, above 0 and below 1")
             ->check(CLI::Validator(
                 [](const std::string& text) {
                     double p = 0.0;

@@ -42,7 +42,8 @@ struct PrincipalAxis {
     Vector3 cosines{};  // east, north, up of the downward unit vector
 };
 
-// A value without meaning (k when Ryz = 1, the Lode parameter of a sphere)
+// A value without meaning (k when Ryz - 1, the Lode parameter when Rxz - 1 is
+// below resolvableRatio of analysis.hpp)
 // is empty.
 struct Shape {
     double rxy = 0.0;

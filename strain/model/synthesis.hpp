@@ -30,6 +30,11 @@ struct Noise {
     double rakeDegrees = 0.0;
 };
 
+// The most noise a cut takes: a standard error of the whole ratio, or of a
+// right angle of rake, already leaves nothing of the section it blurs.
+inline constexpr double maxRatioNoise = 1.0;
+inline constexpr double maxRakeNoise = 90.0;
+
 struct CutPlan {
     SourceEllipsoid ellipsoid;
     std::vector<PlaneAttitude> planes;  // the planes of every data set, when given

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -372,7 +373,7 @@ constexpr bool addressSanitizer = false;
 #endif
 
 // Short of memory, a run does its work, or says in one line that memory ran
-// out (and, where it was reading, what it read); never a library's
+// out and in which work (where it was reading, the file it read); never a library's
 // exception text: a thread the system would not start was once "strain:
 // Resource temporarily unavailable". The limits and thread counts leave a
 // different part of the run without memory: the pool's threads, the
@@ -389,8 +390,13 @@ TEST(StrainMemory, ARunShortOfMemoryDoesItsWorkOrSaysSo) {
         {"plot", "stereonet", "data.sfd"},
         {"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "20", "--sets", "50"},
     };
-    const std::regex outOfMemory("strain: (data\\.sfd: )?out of memory( while reading the file)?\n");
+    const std::map<std::string, std::string> work = {{"fit", "analysing the data sets"},
+                                                     {"check", "checking the files"},
+                                                     {"plot", "drawing the figure"},
+                                                     {"cut", "cutting the sections"}};
     for (const std::vector<std::string>& command : commands) {
+        const std::regex outOfMemory("strain: (data\\.sfd: out of memory while reading the file|out of memory while " +
+                                     work.at(command[0]) + ")\n");
         const LimitedRun normal = runLimited(dir, command, 0, "1");
         ASSERT_EQ(normal.status, 0) << command[0] << normal.errors;
         for (const char* threads : {"1", "15", "64"}) {
@@ -478,6 +484,10 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        {{"plot", "stereonet", example, example},
+         "strain: FILE: 2 files given: strain plot stereonet draws one data set of one file"},
+        {{}, "strain: a command is required: fit, check, cut, plot"},
+        {{"plot"}, "strain: a command is required: stereonet, flinn, nadai"},
         {{"plot", "flinn", "-", example, "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
         // An unknown option is named even where a required one is missing
         // after it.

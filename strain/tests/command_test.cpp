@@ -303,7 +303,8 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         std::string inOutput;  // on standard output, or on standard error for status 2
     };
     const Usage cases[] = {
-        {{}, 2, "A subcommand is required"},
+        {{}, 2, "a command is required: fit, check, cut, plot"},
+        {{"plot"}, 2, "a command is required: stereonet, flinn, nadai"},
         {{"fit"}, 2, "FILE is required"},
         {{"fit", "--format", "xml", "example.sfd"}, 2, "--format"},
         {{"fit", "--errors", "sometimes", "example.sfd"}, 2, "--errors"},
@@ -314,6 +315,7 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"fit", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
         {{"check", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
         {{"check", "--help"}, 0, "--input"},
+        {{"fit", "--help"}, 0, "the confidence level of the cones, regions and intervals"},
         {{"--version"}, 0, "strain 1.0.0\n"},
     };
     for (const Usage& c : cases) {

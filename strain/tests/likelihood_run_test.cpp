@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "example_file.hpp"
 #include "testsupport/transcript.hpp"
 
 namespace strain {
@@ -89,6 +91,32 @@ TEST_F(LikelihoodRun, LegacyReportsSectfitsFitAndTheDefaultAnother) {
     const std::string csv = strain({"fit", "--method", "LEGACY", "--format", "csv", "noisy.sfd"}).console;
     EXPECT_NE(csv.find(",chi_square,dof,p_value,method,iterations,warnings\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",legacy,,\n"), std::string::npos) << csv;
+}
+
+// The example file's second data set, measured with errors, from the
+// ellipsoid whose principal plane strikes 30 and dips 40, X at rake 25: the
+// README's reading of it, X 0.9 degrees from the truth by maximum
+// likelihood and 6.3 by sectfit's fit, whose chi-square of 4.56 (p 0.71) is
+// the larger.
+TEST_F(LikelihoodRun, TheExamplesMeasuredSetIsNearerTheTruthByMaximumLikelihood) {
+    dir.writeFile("data_for.sfd", fixtures::exampleFile());
+    const double radian = M_PI / 180.0;
+    const double strike = 30.0 * radian, dip = 40.0 * radian, rake = 25.0 * radian;
+    const double trueX[3] = {
+        std::cos(rake) * std::sin(strike) + std::sin(rake) * std::cos(dip) * std::cos(strike),
+        std::cos(rake) * std::cos(strike) - std::sin(rake) * std::cos(dip) * std::sin(strike),
+        -std::sin(rake) * std::sin(dip)};
+    const auto degreesFromTruth = [&](const nlohmann::json& dataSet) {
+        double cosine = 0.0;
+        for (int c = 0; c < 3; ++c) cosine += dataSet["axes"]["X"]["cosines"][c].get<double>() * trueX[c];
+        return std::acos(std::min(1.0, std::fabs(cosine))) / radian;
+    };
+    const nlohmann::json likelihood = fitJson({"data_for.sfd"})["dataSets"][1];
+    const nlohmann::json legacy = fitJson({"--method", "legacy", "data_for.sfd"})["dataSets"][1];
+    EXPECT_NEAR(degreesFromTruth(likelihood), 0.9, 0.05);
+    EXPECT_NEAR(degreesFromTruth(legacy), 6.3, 0.05);
+    EXPECT_NEAR(legacy["fit"]["chiSquare"].get<double>(), 4.56, 0.005);
+    EXPECT_NEAR(legacy["fit"]["pValue"].get<double>(), 0.71, 0.005);
 }
 
 TEST_F(LikelihoodRun, PValueOfOneDegreeOfFreedomAndErrorsNotStated) {
