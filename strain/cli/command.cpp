@@ -184,6 +184,22 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
         if (!extras) return fmt::format("The following argument was not expected: {}{}", printable(word), hint);
         if (near) return message + hint;
     }
+    // A value that is none of its option's choices ("--errors: trial not in
+    // {monte-carlo,none,trials}"): the nearest choice.
+    const std::size_t notIn = message.find(" not in {");
+    const std::size_t colon = message.find(": ");
+    if (notIn != std::string::npos && colon < notIn && message.ends_with("}")) {
+        std::vector<std::string> choices;
+        std::string_view list = std::string_view(message).substr(notIn + 9);
+        list.remove_suffix(1);
+        while (!list.empty()) {
+            const std::size_t comma = list.find(',');
+            choices.emplace_back(list.substr(0, comma));
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        }
+        const std::optional<std::string> near = closest(message.substr(colon + 2, notIn - colon - 2), choices);
+        if (near) return fmt::format("{}; did you mean {}?", message, *near);
+    }
     return message;
 }
 

@@ -311,7 +311,7 @@ ErrorEstimate monteCarloEstimate(const MonteCarloErrors& m) {
 
 std::vector<CLI::Option*> MonteCarloMethod::addOptions(CLI::App& command) {
     return {
-        command.add_option("--samples", options_.samples, "Monte Carlo: number of samples")
+        command.add_option("--samples", options_.samples, fmt::format("Monte Carlo: number of samples, 1 to {}", maxSamples))
             ->check(wholeNumberRange(1, maxSamples))
             ->option_text("N  (default 1000)"),
         command.add_option("--seed", options_.seed, "Monte Carlo: seed of the draws")

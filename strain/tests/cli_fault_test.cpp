@@ -473,6 +473,13 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
          "strain: The following argument was not expected: --error; did you mean --errors?"},
         {{"fit", "--formt=json", example},
          "strain: The following argument was not expected: --formt=json; did you mean --format?"},
+        // A value that is none of its option's choices: the nearest one.
+        {{"fit", "--errors", "trial", example},
+         "strain: --errors: trial not in {monte-carlo,none,trials}; did you mean trials?"},
+        {{"plot", "flinn", "--labels", "non", example}, "strain: --labels: non not in {auto,all,none}; did you mean none?"},
+        {{"fit", "--delimiter", "semi", example},
+         "strain: --delimiter: semi not in {auto,comma,semicolon,tab}; did you mean semicolon?"},
+        {{"fit", "--format", "xml", example}, "strain: --format: xml not in {csv,json,text}"},
         {{"fit", "--errors", "monte-carlo", "--samples", "0x10", example},
          "strain: --samples: 0x10 is not a whole number from 1 to 1000000"},
         {{"fit", "--errors", "monte-carlo", "--samples", "1e3", example},

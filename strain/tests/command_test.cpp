@@ -316,6 +316,7 @@ TEST_F(StrainRun, UsageErrorsExit2AndHelpAndVersionExit0) {
         {{"check", "--help"}, 0, "the columns dip, dip_direction, ratio, ratio_error, rake, rake_error and optionally set"},
         {{"check", "--help"}, 0, "--input"},
         {{"fit", "--help"}, 0, "the confidence level of the cones, regions and intervals"},
+        {{"fit", "--help"}, 0, "Monte Carlo: number of samples, 1 to 1000000"},
         {{"--version"}, 0, "strain 1.0.0\n"},
     };
     for (const Usage& c : cases) {

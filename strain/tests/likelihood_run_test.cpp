@@ -117,6 +117,18 @@ TEST_F(LikelihoodRun, TheExamplesMeasuredSetIsNearerTheTruthByMaximumLikelihood)
     EXPECT_NEAR(degreesFromTruth(legacy), 6.3, 0.05);
     EXPECT_NEAR(legacy["fit"]["chiSquare"].get<double>(), 4.56, 0.005);
     EXPECT_NEAR(legacy["fit"]["pValue"].get<double>(), 0.71, 0.005);
+
+    // The trials correct sectfit's fit whatever the method: beside the
+    // maximum-likelihood values they are the ranges of --method legacy,
+    // about sectfit's rake of 27.6 (trials 10.3 to 40.4), not about the
+    // reported 23.1.
+    const nlohmann::json likelihoodTrials = fitJson({"--errors", "trials", "data_for.sfd"})["dataSets"][1];
+    const nlohmann::json legacyTrials =
+        fitJson({"--method", "legacy", "--errors", "trials", "data_for.sfd"})["dataSets"][1];
+    EXPECT_EQ(likelihoodTrials["errors"], legacyTrials["errors"]);
+    EXPECT_NEAR(legacyTrials["rake"].get<double>() + legacyTrials["errors"]["rake"]["plus"].get<double>(), 40.36, 0.01);
+    EXPECT_NEAR(legacyTrials["rake"].get<double>() - legacyTrials["errors"]["rake"]["minus"].get<double>(), 10.32, 0.01);
+    EXPECT_NEAR(likelihoodTrials["rake"].get<double>(), 23.06, 0.01);
 }
 
 TEST_F(LikelihoodRun, PValueOfOneDegreeOfFreedomAndErrorsNotStated) {

@@ -274,6 +274,49 @@ TEST_F(PlotRun, MonteCarloConesAndIntervalsAreThoseOfFit) {
     EXPECT_FALSE(dir.exists("f.svg"));
 }
 
+// The campaign of the examples: Monte Carlo bars are intervals about the
+// plotted maximum-likelihood point and hold it; the trials' bars are those
+// of sectfit's fit whatever the method (the same as with --method legacy),
+// so beside the maximum-likelihood point a bar may miss it: data set 8's
+// Ryz range 1.73 to 2.02 against its point at 2.08.
+TEST_F(PlotRun, ACampaignsMonteCarloBarsHoldTheirPointsWhereTheTrialsMayNot) {
+    succeed({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/65", "--random-planes", "8", "--noise",
+             "ratio=0.05,rake=5", "--sets", "30", "--seed", "3", "-o", "campaign.sfd"});
+    const auto bars = [&](const pugi::xml_document& doc, const std::string& set, const std::string& value) {
+        const pugi::xml_node bar =
+            doc.select_node(fmt::format("//path[@class='error-bar'][@data-set='{}'][@data-value='{}']", set, value).c_str())
+                .node();
+        return std::pair{number(bar, "data-low"), number(bar, "data-high")};
+    };
+    for (const std::string diagram : {"flinn", "nadai"}) {
+        SCOPED_TRACE(diagram);
+        succeed({"plot", diagram, "--errors", "monte-carlo", "campaign.sfd", "-o", "mc.svg"});
+        const pugi::xml_document doc = svgFile("mc.svg");
+        const pugi::xpath_node_set points = doc.select_nodes("//circle[@class='data-set']");
+        ASSERT_EQ(points.size(), 30U);
+        for (const pugi::xpath_node& point : points) {
+            const std::string set = point.node().attribute("data-set").value();
+            for (const std::string value : diagram == "flinn" ? std::vector<std::string>{"rxy", "ryz"}
+                                                              : std::vector<std::string>{"es", "lode"}) {
+                const auto [low, high] = bars(doc, set, value);
+                const double at = number(point.node(), ("data-" + value).c_str());
+                EXPECT_LE(low, at) << set << " " << value;
+                EXPECT_GE(high, at) << set << " " << value;
+            }
+        }
+    }
+    succeed({"plot", "flinn", "--errors", "trials", "campaign.sfd", "-o", "trials.svg"});
+    succeed({"plot", "flinn", "--errors", "trials", "--method", "legacy", "campaign.sfd", "-o", "legacy.svg"});
+    const pugi::xml_document trials = svgFile("trials.svg");
+    const pugi::xml_document legacy = svgFile("legacy.svg");
+    for (int set = 1; set <= 30; ++set) {
+        EXPECT_EQ(bars(trials, std::to_string(set), "ryz"), bars(legacy, std::to_string(set), "ryz")) << set;
+    }
+    const auto [low, high] = bars(trials, "8", "ryz");
+    EXPECT_LT(high, number(trials.select_node("//circle[@class='data-set'][@data-set='8']").node(), "data-ryz"));
+    EXPECT_NEAR(low, 1.73, 0.005);
+}
+
 // A command line that is refused, what strain says, and its exit status.
 struct Refusal {
     std::vector<std::string> arguments;
