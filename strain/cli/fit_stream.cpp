@@ -25,10 +25,11 @@ struct Pending {
     std::unique_ptr<const DataSetResult> record;
 };
 
-// The messages of one file: its problems, then a line for each data set
-// that gave no ellipsoid.
+// The messages of one file: its problems (put in line order once it has
+// been read, as a file streamed by data set gives them in pieces), then a
+// line for each data set that gave no ellipsoid.
 struct FileMessages {
-    std::vector<std::string> problems;
+    std::vector<Problem> problems;
     std::vector<std::string> dataSets;
 };
 
@@ -47,26 +48,45 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
     std::size_t nextFile = 0;
     std::size_t written = 0;  // data sets handed to the writer
     bool begun = false;
+    // A large CSV file read a few data sets at a time, files[nextFile].
+    std::unique_ptr<CsvDataSetStream> stream;
+    bool streamGaveSets = false;
 
-    // The data sets of files just read join the pending ones, the file's
-    // problems its messages.
-    const auto take = [&](std::vector<ReadResult>& reads) {
-        for (std::size_t i = 0; i < reads.size(); ++i) {
-            for (const Problem& p : allProblems(reads[i])) {
-                messages[nextFile + i].problems.push_back(problemMessage(p));
-                if (p.severity == Severity::error) run.exitStatus = exitBadInput;
-            }
-            progress.found.fetch_add(reads[i].dataSets.size(), std::memory_order_relaxed);
-            warnings[nextFile + i] = fileWarnings(reads[i]);
-            for (InputDataSet& set : reads[i].dataSets) pending.push_back({nextFile + i, std::move(set), {}});
-            if (std::optional<DataSetResult> record = unreadableRecord(reads[i])) {
-                pending.push_back({nextFile + i, {}, std::make_unique<const DataSetResult>(std::move(*record))});
+    // What was read of file f (a piece of it unless `whole`) joins the
+    // pending data sets, its problems the file's messages.
+    const auto takeRead = [&](std::size_t f, ReadResult& read, bool whole) {
+        for (Problem& p : allProblems(read)) {
+            if (p.severity == Severity::error) run.exitStatus = exitBadInput;
+            messages[f].problems.push_back(std::move(p));
+        }
+        progress.found.fetch_add(read.dataSets.size(), std::memory_order_relaxed);
+        for (Problem& p : fileWarnings(read)) warnings[f].push_back(std::move(p));
+        for (InputDataSet& set : read.dataSets) pending.push_back({f, std::move(set), {}});
+        if (!whole && !read.dataSets.empty()) streamGaveSets = true;
+        if (whole || !streamGaveSets) {
+            if (std::optional<DataSetResult> record = unreadableRecord(read)) {
+                pending.push_back({f, {}, std::make_unique<const DataSetResult>(std::move(*record))});
                 progress.found.fetch_add(1, std::memory_order_relaxed);
                 ++records;
             }
         }
+    };
+    const auto take = [&](std::vector<ReadResult>& reads) {
+        for (std::size_t i = 0; i < reads.size(); ++i) takeRead(nextFile + i, reads[i], true);
         nextFile += reads.size();
     };
+    // The next piece of the file streamed.
+    const auto takePiece = [&] {
+        ReadResult piece = stream->next();
+        takeRead(nextFile, piece, false);
+        if (stream->ended()) {
+            stream.reset();
+            streamGaveSets = false;
+            ++nextFile;
+        }
+    };
+    ReadOptions parallel = input;
+    parallel.pool = &pool;
     // The files to read next beside a batch of `fitting` data sets: one for
     // each worker, up to the next that is read on the whole pool; none
     // while more than a batch is pending.
@@ -74,7 +94,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
     serial.pool = nullptr;
     const auto filesBeside = [&](std::size_t fitting) {
         std::size_t count = 0;
-        if (pending.size() - fitting >= batch) return count;
+        if (stream || pending.size() - fitting >= batch) return count;
         while (count < pool.size() && nextFile + count < files.size() &&
                !readOnThePool(files[nextFile + count], input)) {
             ++count;
@@ -90,7 +110,12 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
     for (;;) {
         // Until a batch is pending or no file is left: the next files as
         // readFiles reads them.
-        while (pending.size() < batch && nextFile < files.size()) {
+        while (pending.size() < batch && (stream || nextFile < files.size())) {
+            if (!stream && readOnThePool(files[nextFile], input)) stream = CsvDataSetStream::open(files[nextFile], parallel);
+            if (stream) {
+                takePiece();
+                continue;
+            }
             const std::size_t count = std::max<std::size_t>(1, filesBeside(0));
             std::vector<ReadResult> reads =
                 readFiles({files.begin() + static_cast<std::ptrdiff_t>(nextFile),
@@ -169,7 +194,9 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         run.wroteOutput = true;
     }
     for (FileMessages& file : messages) {
-        for (std::string& m : file.problems) run.messages.push_back(std::move(m));
+        std::stable_sort(file.problems.begin(), file.problems.end(),
+                         [](const Problem& a, const Problem& b) { return a.line < b.line; });
+        for (const Problem& p : file.problems) run.messages.push_back(problemMessage(p));
         for (std::string& m : file.dataSets) run.messages.push_back(std::move(m));
     }
     return run;

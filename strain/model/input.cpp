@@ -1,6 +1,7 @@
 #include "strain/model/input.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/core.h>
@@ -17,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/angles.hpp"
 #include "core/work_pool.hpp"
@@ -121,17 +123,34 @@ public:
         set.label = std::move(label);
         set.line = line;
         result_.dataSets.push_back(std::move(set));
-        return result_.dataSets.size() - 1;
+        return count() - 1;
+    }
+
+    // The data sets made so far, those handed on included.
+    std::size_t count() const { return handedOn_ + result_.dataSets.size(); }
+    std::size_t handedOn() const { return handedOn_; }
+    InputDataSet& dataSet(std::size_t set) { return result_.dataSets[set - handedOn_]; }
+
+    // The first `n` data sets held, now complete, with their problems in
+    // line order; the indices of the others stay as they were.
+    std::vector<InputDataSet> handOn(std::size_t n) {
+        std::vector<InputDataSet>& sets = result_.dataSets;
+        std::vector<InputDataSet> done(std::make_move_iterator(sets.begin()),
+                                       std::make_move_iterator(sets.begin() + static_cast<std::ptrdiff_t>(n)));
+        sets.erase(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(n));
+        handedOn_ += n;
+        for (InputDataSet& s : done) byLine(s.problems);
+        return done;
     }
 
     void add(std::size_t set, int line, Issue issue) {
         Problem problem{std::string(file_), line, issue.severity, std::move(issue.what)};
-        if (set != noSet) problem.set = result_.dataSets[set].set;
+        if (set != noSet) problem.set = dataSet(set).set;
         if (set == noSet) {
             result_.problems.push_back(std::move(problem));
             return;
         }
-        InputDataSet& s = result_.dataSets[set];
+        InputDataSet& s = dataSet(set);
         if (issue.severity == Severity::error && s.readError.empty()) {
             s.readError = issue.reason.empty() ? problem.what : std::move(issue.reason);
         }
@@ -146,16 +165,22 @@ public:
 
     // Every data set's problems, and the file's, in line order.
     void finish() {
-        const auto byLine = [](const Problem& a, const Problem& b) { return a.line < b.line; };
-        std::stable_sort(result_.problems.begin(), result_.problems.end(), byLine);
-        for (InputDataSet& s : result_.dataSets) std::stable_sort(s.problems.begin(), s.problems.end(), byLine);
+        byLine(result_.problems);
+        for (InputDataSet& s : result_.dataSets) byLine(s.problems);
     }
 
     ReadResult& result() { return result_; }
+    const ReadResult& result() const { return result_; }
 
 private:
+    static void byLine(std::vector<Problem>& problems) {
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    }
+
     std::string_view file_;
     ReadResult& result_;
+    std::size_t handedOn_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -173,31 +198,51 @@ public:
     virtual std::size_t consume(std::string_view bytes, bool atEnd) = 0;
 };
 
-void pump(ByteSource& source, std::size_t blockBytes, Consumer& consumer) {
-    blockBytes = std::max<std::size_t>(blockBytes, 1);
-    // Not initialised: a small file touches only the first pages of a block.
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
-    std::size_t size = 0;
-    bool atEnd = false;
-    for (;;) {
-        const std::size_t wanted = size + blockBytes;
-        if (capacity < wanted) {
-            const std::size_t grown = std::max(wanted, capacity * 2);
+// The bytes of a source handed to a consumer one block at a time.
+class Pump {
+public:
+    Pump(ByteSource& source, std::size_t blockBytes) : source_(source), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
+
+    // Hands the consumer the next block; false once it has taken the last.
+    bool step(Consumer& consumer) {
+        if (ended_) return false;
+        const std::size_t wanted = size_ + blockBytes_;
+        if (capacity_ < wanted) {
+            const std::size_t grown = std::max(wanted, capacity_ * 2);
             std::unique_ptr<char[]> larger(new char[grown]);
-            if (size > 0) std::memcpy(larger.get(), buffer.get(), size);
-            buffer = std::move(larger);
-            capacity = grown;
+            if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+            buffer_ = std::move(larger);
+            capacity_ = grown;
         }
-        while (!atEnd && size < wanted) {
-            const std::size_t n = source.read(std::span<char>(buffer.get() + size, wanted - size));
-            size += n;
-            atEnd = n == 0;
+        while (!atEnd_ && size_ < wanted) {
+            const std::size_t n = source_.read(std::span<char>(buffer_.get() + size_, wanted - size_));
+            size_ += n;
+            atEnd_ = n == 0;
         }
-        const std::size_t used = consumer.consume(std::string_view(buffer.get(), size), atEnd);
-        if (used == stopReading || atEnd) return;
-        std::memmove(buffer.get(), buffer.get() + used, size - used);
-        size -= used;
+        const std::size_t used = consumer.consume(std::string_view(buffer_.get(), size_), atEnd_);
+        if (used == stopReading || atEnd_) {
+            ended_ = true;
+            return false;
+        }
+        std::memmove(buffer_.get(), buffer_.get() + used, size_ - used);
+        size_ -= used;
+        return true;
+    }
+
+private:
+    ByteSource& source_;
+    std::size_t blockBytes_;
+    // Not initialised: a small file touches only the first pages of a block.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+    bool atEnd_ = false;
+    bool ended_ = false;
+};
+
+void pump(ByteSource& source, std::size_t blockBytes, Consumer& consumer) {
+    Pump p(source, blockBytes);
+    while (p.step(consumer)) {
     }
 }
 
@@ -903,23 +948,32 @@ struct ParsedRow {
     std::vector<Issue> issues;
 };
 
-ParsedRow readCsvRow(std::string_view text, int line, int lineBreaks, bool unterminated, const CsvHeader& header) {
-    ParsedRow row;
+// A row's fields, whether it is skipped and its label, as ParsedRow has
+// them; the rest of `row` is left as it is.
+const std::vector<std::string_view>& readRowLabel(std::string_view text, bool unterminated, const CsvHeader& header,
+                                                  ParsedRow& row) {
     thread_local CsvFields split;
     walkRecord(text, 0, header.delimiter, true, &split);
     const std::vector<std::string_view>& fields = split.fields;
     if (!unterminated && std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return allBlank(f); })) {
         row.skipped = true;
-        return row;
+        return fields;
     }
+    const bool labelKnown = !header.setColumn || (!unterminated && *header.setColumn < fields.size());
+    if (labelKnown) row.label = header.setColumn ? std::string(trimmed(fields[*header.setColumn])) : std::string();
+    return fields;
+}
+
+ParsedRow readCsvRow(std::string_view text, int line, int lineBreaks, bool unterminated, const CsvHeader& header) {
+    ParsedRow row;
+    const std::vector<std::string_view>& fields = readRowLabel(text, unterminated, header, row);
+    if (row.skipped) return row;
     // Fields beyond the header's may be present if they are empty, and
     // missing if no column a row needs is among them.
     const bool usable =
         !unterminated && fields.size() > header.lastNeeded &&
         std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(fields.size(), header.fieldCount)),
                     fields.end(), [](std::string_view f) { return allBlank(f); });
-    const bool labelKnown = !header.setColumn || (!unterminated && *header.setColumn < fields.size());
-    if (labelKnown) row.label = header.setColumn ? std::string(trimmed(fields[*header.setColumn])) : std::string();
     if (!usable) {
         std::string what;
         if (unterminated) {
@@ -962,10 +1016,37 @@ bool skippedLine(std::string_view line) {
     return t.empty() || t.front() == '#';
 }
 
+// A data set of a CSV file by its label: its index once it has been made,
+// and the line of its last row as a first pass found it (0: not known, so
+// not complete before the end of the file).
+struct SetEntry {
+    std::size_t index = noSet;
+    int lastLine = 0;
+};
+using SetEntries = std::unordered_map<std::string, SetEntry>;
+
+// How a CSV reader reads: the whole file at once; only each label's last
+// line (a first pass, its data sets not made); or handing on each data set
+// once the line its first pass found last has been read.
+enum class CsvPass { whole, labels, streamed };
+
 class CsvReader : public Consumer {
 public:
-    CsvReader(std::string_view file, ReadResult& result, const ReadOptions& options)
-        : builder_(file, result), options_(options) {}
+    CsvReader(std::string_view file, ReadResult& result, const ReadOptions& options, CsvPass pass = CsvPass::whole,
+              SetEntries entries = {})
+        : builder_(file, result), options_(options), pass_(pass), sets_(std::move(entries)) {}
+
+    // After a first pass: whether a streamed pass reads the file as the
+    // whole reader does, as when its every row names its data set and it
+    // is read to its end; then the last line of every label.
+    [[nodiscard]] bool streamable() const {
+        return header_ && !unassigned_ && !pendingStop_ && builder_.count() == 0 &&
+               builder_.result().readError.empty() && !sets_.empty();
+    }
+    [[nodiscard]] SetEntries takeEntries() { return std::move(sets_); }
+
+    // A streamed pass: the data sets handed on since the last call.
+    [[nodiscard]] std::vector<InputDataSet> takeHandedOn() { return std::exchange(handed_, {}); }
 
     std::size_t consume(std::string_view bytes, bool atEnd) override {
         std::size_t position = 0;
@@ -1032,10 +1113,20 @@ public:
             line_ += record.lineBreaks;
             position = record.next;
         }
-        parseAll(rows_, parsed_, options_.pool, [this](const Row& r) {
-            return readCsvRow(r.text, r.line, r.lineBreaks, r.unterminated, *header_);
-        });
-        takeAll();
+        if (pass_ == CsvPass::labels) {
+            parseAll(rows_, parsed_, options_.pool, [this](const Row& r) {
+                ParsedRow row;
+                readRowLabel(r.text, r.unterminated, *header_, row);
+                return row;
+            });
+            takeLabels();
+        } else {
+            parseAll(rows_, parsed_, options_.pool, [this](const Row& r) {
+                return readCsvRow(r.text, r.line, r.lineBreaks, r.unterminated, *header_);
+            });
+            takeAll();
+            if (pass_ == CsvPass::streamed) handOnComplete();
+        }
         if (stopped || atEnd) {
             finish();
             return stopReading;
@@ -1066,33 +1157,91 @@ private:
         return true;
     }
 
+    // The data set of a row, made at its first; complete at the line its
+    // first pass found last, when its entry goes.
     std::size_t dataSetOf(const std::string& label, int line) {
         // Rows of one data set mostly follow one another.
-        if (last_ != noSet && builder_.result().dataSets[last_].label == label) return last_;
-        const auto [it, added] = setIndex_.try_emplace(label, builder_.result().dataSets.size());
-        if (added) builder_.addSet(static_cast<int>(builder_.result().dataSets.size()) + 1, label, line);
-        last_ = it->second;
-        return last_;
+        if (last_ == noSet || builder_.dataSet(last_).label != label) {
+            lastEntry_ = sets_.try_emplace(label).first;
+            SetEntry& entry = lastEntry_->second;
+            if (entry.index == noSet) {
+                entry.index = builder_.count();
+                builder_.addSet(static_cast<int>(builder_.count()) + 1, label, line);
+                complete_.push_back(0);
+            }
+            last_ = entry.index;
+        }
+        const std::size_t set = last_;
+        if (line == lastEntry_->second.lastLine) {
+            complete_[set - builder_.handedOn()] = 1;
+            sets_.erase(lastEntry_);
+            last_ = noSet;
+        }
+        return set;
+    }
+
+    // A first pass: each label's last line so far.
+    void takeLabels() {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const ParsedRow& row = parsed_[i];
+            if (row.skipped) continue;
+            if (!row.label) {
+                if (!unassigned_) unassigned_ = rows_[i].line;
+                continue;
+            }
+            if (!labelled_ || lastEntry_->first != *row.label) lastEntry_ = sets_.try_emplace(*row.label).first;
+            labelled_ = true;
+            lastEntry_->second.lastLine = rows_[i].line;
+        }
+    }
+
+    // The problem of a data set of too few sections, once all its rows are in.
+    void countIssue(std::size_t set) {
+        const InputDataSet& s = builder_.dataSet(set);
+        const std::string name = header_->setColumn ? fmt::format("data set {}", quoted(s.label)) : "the data set";
+        if (std::optional<Issue> issue = sectionCountIssue(name, static_cast<long>(s.sections.size()))) {
+            builder_.add(set, s.line, std::move(*issue));
+        }
+    }
+
+    // A streamed pass: the complete data sets before the first still open,
+    // handed on.
+    void handOnComplete() {
+        std::size_t n = 0;
+        for (; n < complete_.size() && complete_[n] != 0; ++n) countIssue(builder_.handedOn() + n);
+        if (n > 0) handOn(n);
+    }
+
+    void handOn(std::size_t n) {
+        complete_.erase(complete_.begin(), complete_.begin() + static_cast<std::ptrdiff_t>(n));
+        std::vector<InputDataSet> done = builder_.handOn(n);
+        if (handed_.empty()) {
+            handed_ = std::move(done);
+        } else {
+            handed_.insert(handed_.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+        }
     }
 
     // The parsed rows of a block, in order, to their data sets: first each
     // row's data set (creating them in order of first appearance) and room
     // for all the block's sections of each, then the sections and problems.
     void takeAll() {
-        std::vector<InputDataSet>& sets = builder_.result().dataSets;
         setOfRow_.assign(rows_.size(), noSet);
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             if (!parsed_[i].skipped && parsed_[i].label) setOfRow_[i] = dataSetOf(*parsed_[i].label, rows_[i].line);
         }
-        added_.resize(sets.size());
+        // By the index among the data sets held.
+        const std::size_t first = builder_.handedOn();
+        added_.resize(builder_.count() - first);
         for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (setOfRow_[i] != noSet && parsed_[i].counted) ++added_[setOfRow_[i]];
+            if (setOfRow_[i] != noSet && parsed_[i].counted) ++added_[setOfRow_[i] - first];
         }
         for (const std::size_t set : setOfRow_) {
-            if (set == noSet || added_[set] == 0) continue;
-            sets[set].sections.reserve(sets[set].sections.size() + added_[set]);
-            sets[set].sectionLines.reserve(sets[set].sectionLines.size() + added_[set]);
-            added_[set] = 0;
+            if (set == noSet || added_[set - first] == 0) continue;
+            InputDataSet& s = builder_.dataSet(set);
+            s.sections.reserve(s.sections.size() + added_[set - first]);
+            s.sectionLines.reserve(s.sectionLines.size() + added_[set - first]);
+            added_[set - first] = 0;
         }
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             ParsedRow& row = parsed_[i];
@@ -1103,27 +1252,21 @@ private:
             if (set == noSet) {
                 if (!unassigned_) unassigned_ = line;
             } else if (row.counted) {
-                sets[set].sections.push_back(row.section);
-                sets[set].sectionLines.push_back(line);
+                InputDataSet& s = builder_.dataSet(set);
+                s.sections.push_back(row.section);
+                s.sectionLines.push_back(line);
             }
         }
     }
 
     void finish() {
+        if (pass_ == CsvPass::labels) return;
         ReadResult& result = builder_.result();
         if (header_) {
-            if (result.dataSets.empty() && !unassigned_ && !pendingStop_) {
+            if (builder_.count() == 0 && !unassigned_ && !pendingStop_) {
                 builder_.add(noSet, headerLine_, warning("the file has no section rows after its header"));
             }
-            for (std::size_t i = 0; i < result.dataSets.size(); ++i) {
-                InputDataSet& set = result.dataSets[i];
-                const std::string name =
-                    header_->setColumn ? fmt::format("data set {}", quoted(set.label)) : "the data set";
-                if (std::optional<Issue> issue =
-                        sectionCountIssue(name, static_cast<long>(set.sections.size()))) {
-                    builder_.add(i, set.line, std::move(*issue));
-                }
-            }
+            for (std::size_t i = builder_.handedOn(); i < builder_.count(); ++i) countIssue(i);
         } else if (stage_ != Stage::rows && !pendingStop_ && result.readError.empty()) {
             builder_.stop(noSet, 0, fmt::format("the file has no header row: {}", csvColumnList));
         }
@@ -1139,16 +1282,24 @@ private:
             }
         }
         builder_.finish();
+        if (pass_ == CsvPass::streamed) handOn(result.dataSets.size());
     }
 
     Builder builder_;
     const ReadOptions& options_;
+    CsvPass pass_;
     Stage stage_ = Stage::start;
     int line_ = 0;
     int headerLine_ = 0;
     std::optional<CsvHeader> header_;
-    std::unordered_map<std::string, std::size_t> setIndex_;
-    std::size_t last_ = noSet;  // the data set of the last row
+    // The data sets open, or (a first pass) every label; a streamed pass
+    // begins with the first pass's.
+    SetEntries sets_;
+    std::size_t last_ = noSet;       // the data set of the last row
+    SetEntries::iterator lastEntry_;  // its entry (a first pass: of the last label, once labelled_)
+    bool labelled_ = false;
+    std::vector<char> complete_;  // of each data set held
+    std::vector<InputDataSet> handed_;
     std::optional<int> unassigned_;
     std::optional<std::string> pendingStop_;
     int stopLine_ = 0;
@@ -1250,6 +1401,61 @@ ReadResult readInput(const std::string& file, const ReadOptions& options) {
     DescriptorSource source(descriptor);
     return readData(file, source, options);
 }
+
+struct CsvDataSetStream::State {
+    State(const std::string& name, const ReadOptions& given)
+        : file(name), options(given), descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC)), source(descriptor) {}
+    ~State() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    std::string file;
+    ReadOptions options;
+    int descriptor;
+    DescriptorSource source;
+    ReadResult held;  // the data sets still open, and the file's problems not yet handed on
+    std::optional<CsvReader> reader;
+    std::optional<Pump> pump;
+    bool ended = false;
+};
+
+CsvDataSetStream::CsvDataSetStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+CsvDataSetStream::~CsvDataSetStream() = default;
+
+std::unique_ptr<CsvDataSetStream> CsvDataSetStream::open(const std::string& file, const ReadOptions& options) {
+    if (file == "-" || !readsAsCsv(file, options.format)) return nullptr;
+    auto state = std::make_unique<State>(file, options);
+    struct stat status {};
+    if (state->descriptor < 0 || ::fstat(state->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    SetEntries entries;
+    guarded(state->file, [&](ReadResult& result) {
+        CsvReader labels(state->file, result, state->options, CsvPass::labels);
+        pump(state->source, options.blockBytes, labels);
+        if (labels.streamable()) entries = labels.takeEntries();
+    });
+    if (entries.empty() || ::lseek(state->descriptor, 0, SEEK_SET) != 0) return nullptr;
+    state->reader.emplace(state->file, state->held, state->options, CsvPass::streamed, std::move(entries));
+    state->pump.emplace(state->source, options.blockBytes);
+    return std::unique_ptr<CsvDataSetStream>(new CsvDataSetStream(std::move(state)));
+}
+
+ReadResult CsvDataSetStream::next() {
+    State& s = *state_;
+    if (s.ended) return {};
+    ReadResult piece = guarded(s.file, [&s](ReadResult& part) {
+        s.ended = !s.pump->step(*s.reader);
+        part.dataSets = s.reader->takeHandedOn();
+        part.problems = std::exchange(s.held.problems, {});
+        if (s.ended) part.readError = s.held.readError;
+    });
+    // A read that failed ends the file with its problem.
+    if (!piece.readError.empty()) s.ended = true;
+    return piece;
+}
+
+bool CsvDataSetStream::ended() const { return state_->ended; }
 
 std::vector<Problem> allProblems(const ReadResult& read) {
     std::vector<Problem> all = read.problems;

@@ -38,6 +38,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -149,6 +150,33 @@ struct ReadFailure {
 // Reads the file (standard input for "-"). A file that cannot be read gives
 // one problem and no data set.
 [[nodiscard]] ReadResult readInput(const std::string& file, const ReadOptions& options);
+
+// A CSV file read a few data sets at a time. A first pass over the file
+// finds the line of each data set's last row; the reading then hands on
+// each data set as soon as that line has been read, in order of first
+// appearance, and so holds only the data sets still open. The pieces, in
+// turn, hold what readInput returns.
+class CsvDataSetStream {
+public:
+    // Nothing when `file` is not a regular file read as CSV, or when its
+    // first pass finds no data set, a row of no data set or a part of the
+    // file that is not read (which spoil every data set): such a file is
+    // read whole.
+    [[nodiscard]] static std::unique_ptr<CsvDataSetStream> open(const std::string& file, const ReadOptions& options);
+    ~CsvDataSetStream();
+    CsvDataSetStream(const CsvDataSetStream&) = delete;
+    CsvDataSetStream& operator=(const CsvDataSetStream&) = delete;
+
+    // The next block read: the data sets it completed and the problems of
+    // the file as a whole it found; the last piece has the readError.
+    [[nodiscard]] ReadResult next();
+    [[nodiscard]] bool ended() const;
+
+private:
+    struct State;
+    explicit CsvDataSetStream(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 // Every problem of the file and of its data sets, in line order (on one
 // line, the file's own first).

@@ -18,6 +18,7 @@
 
 #include "core/work_pool.hpp"
 #include "strain/model/printable.hpp"
+#include "testsupport/transcript.hpp"
 
 namespace strain {
 namespace {
@@ -700,6 +701,14 @@ TEST(Input, ReadsInParallelPiecesWhatItReadsInOne) {
                   "\"A\r\nB\",55,310,2.8,0.1,173.4,\"5\"\n\"x\"\"y\",1,2,3,4,5,6\n\"a\nb\",\"1\n2\",3\n",
          InputFormat::csv},
         {"an unterminated quote", header + "A,30,40,2.2,0.1,110.5,5\n\"B,1,2\n3,4\n", InputFormat::csv},
+        {"bad rows, a data set that comes back, one of no sound section, an unknown column",
+         "dip,dip_direction,ratio,ratio_error,rake,rake_error,set,note\n30,40,2.2,0.1,110.5,5,A,\n"
+         "70,x,1.9,0.1,41.5,5,B,n\n1,2,3,4,5,6,C,x,y\n70,200,1.9,0.1,41.5,5,A,\n# a comment\n\n,,,,,,,\n"
+         "55,310,2.8,0.1,173.4,5,B,\n70,200,1.9,0.1,41.5,5,B,\n70,400,1.9,0,41.5,5,B\n55,310,2.8,0.1,173.4,5,A,\n",
+         InputFormat::csv},
+        {"a row of no data set", header + "A,30,40,2.2,0.1,110.5,5\n\"B\n", InputFormat::csv},
+        {"a line too long", header + "A,30,40,2.2,0.1,110.5,5\n" + std::string(maxLineBytes + 1, ' ') + "\n",
+         InputFormat::csv},
         {"the sectional data file", sfd, InputFormat::sectional},
         {"the sectional data file, CR-only lines and a Ctrl-Z",
          [&sfd] {
@@ -726,6 +735,101 @@ TEST(Input, ReadsInParallelPiecesWhatItReadsInOne) {
             EXPECT_EQ(describe(readData("f", trickle, parallel)), expected) << "blocks of " << block << ", trickled";
         }
     }
+}
+
+// The same files as CSV files on disk, read a data set at a time: the
+// pieces together are what the reader of the whole file returns, and a
+// data set comes as soon as its last row has been read. A file in which
+// a row belongs to no data set, or that is not read to its end, spoils
+// every data set and is not streamed; nor is anything but a regular file.
+TEST(Input, StreamsAFileByDataSetAsItReadsItWhole) {
+    const std::string header = "set,dip,dip_direction,ratio,ratio_error,rake,rake_error\n";
+    const std::string rows = "30,40,2.2,0.1,110.5,5\n70,200,1.9,0.1,41.5,5\n55,310,2.8,0.1,173.4,5\n";
+    const auto sets = [&rows](int n, const std::string& lineEnd) {
+        std::string out;
+        for (int k = 0; k < n; ++k) {
+            for (std::size_t from = 0; from < rows.size();) {
+                const std::size_t end = rows.find('\n', from);
+                out += fmt::format("S{},{}{}", k, rows.substr(from, end - from), lineEnd);
+                from = end + 1;
+            }
+        }
+        return out;
+    };
+    struct File {
+        const char* name;
+        std::string bytes;
+        bool streamed;
+    };
+    const File files[] = {
+        {"data sets one after another", header + sets(3000, "\n"), true},
+        {"data sets interleaved in pairs", header + [&rows] {
+             std::string out;
+             for (int k = 0; k < 2000; k += 2) {
+                 for (std::size_t from = 0; from < rows.size();) {
+                     const std::size_t end = rows.find('\n', from);
+                     for (const int set : {k, k + 1}) out += fmt::format("S{},{}\n", set, rows.substr(from, end - from));
+                     from = end + 1;
+                 }
+             }
+             return out;
+         }(), true},
+        {"interleaved row by row, CR-only lines, a byte-order mark",
+         "\xEF\xBB\xBFset;dip;dip_direction;ratio;ratio_error;rake;rake_error\rA;30;40;2,2;0,1;110,5;5\r"
+         "B;30;40;2,2;0,1;110,5;5\rA;70;200;1,9;0,1;41,5;5\rB;70;200;1,9;0,1;41,5;5\rC;1;2;3;4;5;6\r"
+         "A;55;310;2,8;0,1;173,4;5\rB;55;310;2,8;0,1;173,4;5",
+         true},
+        {"quoted fields holding line breaks",
+         header + "\"A\r\nB\",\"30\",40,2.2,0.1,110.5,5\n\"A\r\nB\",70,\"200\",\"1.9\",0.1,41.5,5\r\n"
+                  "\"x\"\"y\",1,2,3,4,5,6\n\"A\r\nB\",55,310,2.8,0.1,173.4,\"5\"\n" + sets(3, "\r\n"),
+         true},
+        {"bad rows, a data set that comes back, one of no sound section, an unknown column",
+         "dip,dip_direction,ratio,ratio_error,rake,rake_error,set,note\n30,40,2.2,0.1,110.5,5,A,\n"
+         "70,x,1.9,0.1,41.5,5,B,n\n1,2,3,4,5,6,C,x,y\n70,200,1.9,0.1,41.5,5,A,\n# a comment\n\n,,,,,,,\n"
+         "55,310,2.8,0.1,173.4,5,B,\n70,200,1.9,0.1,41.5,5,B,\n70,400,1.9,0,41.5,5,B\n55,310,2.8,0.1,173.4,5,A,\n",
+         true},
+        {"no set column", "dip,dip_direction,ratio,ratio_error,rake,rake_error\n" + rows, true},
+        {"an unterminated quote", header + "A,30,40,2.2,0.1,110.5,5\n\"B,1,2\n3,4\n", false},
+        {"a line too long", header + sets(2, "\n") + std::string(maxLineBytes + 1, ' ') + "\n", false},
+        {"no header", rows, false},
+        {"no rows", header, false},
+    };
+    testsupport::ScratchDir dir;
+    core::WorkPool pool(4);
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = (dir.path() / "f.csv").string();
+        dir.writeFile("f.csv", f.bytes);
+        const std::string expected = describe(readInput(path, ReadOptions{}));
+        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1000}}) {
+            ReadOptions options;
+            options.pool = &pool;
+            options.blockBytes = block;
+            const std::unique_ptr<CsvDataSetStream> stream = CsvDataSetStream::open(path, options);
+            ASSERT_EQ(stream != nullptr, f.streamed) << "blocks of " << block;
+            if (!stream) continue;
+            ReadResult all;
+            std::size_t early = 0;  // data sets handed on before the file's end
+            while (!stream->ended()) {
+                ReadResult piece = stream->next();
+                if (!stream->ended()) early += piece.dataSets.size();
+                all.problems.insert(all.problems.end(), piece.problems.begin(), piece.problems.end());
+                for (InputDataSet& s : piece.dataSets) all.dataSets.push_back(std::move(s));
+                all.readError = piece.readError;
+            }
+            EXPECT_EQ(describe(all), expected) << "blocks of " << block;
+            EXPECT_TRUE(stream->next().dataSets.empty());
+            // Only a file longer than the first bytes every reader waits for.
+            if (f.bytes.size() > 2 * maxLineBytes) EXPECT_GT(early, all.dataSets.size() / 2) << "blocks of " << block;
+        }
+    }
+    // Standard input, a pipe and a file of the sectional format are read whole.
+    EXPECT_EQ(CsvDataSetStream::open("-", ReadOptions{}), nullptr);
+    dir.writeFile("f.sfd", "  1\r\n  3\r\n" + sound);
+    EXPECT_EQ(CsvDataSetStream::open((dir.path() / "f.sfd").string(), ReadOptions{}), nullptr);
+    ReadOptions csv;
+    csv.format = InputFormat::csv;
+    EXPECT_EQ(CsvDataSetStream::open("/dev/null", csv), nullptr);
 }
 
 TEST(Printable, EscapesWhatATerminalWouldObey) {

@@ -106,6 +106,41 @@ TEST(StreamedOutput, ThePiecesOfEveryFormatMakeItsWholeOutput) {
     }
 }
 
+// A streamed run into memory: what it wrote, and what it counted.
+struct RunInMemory {
+    StreamedFit run;
+    std::string written;
+    bool finished = false;  // the writer
+    std::size_t found = 0;
+    std::size_t done = 0;
+};
+
+RunInMemory runInMemory(const std::vector<std::string>& files, const ReadOptions& read, const ErrorMethod* m,
+                        const ReportFormat& format, core::WorkPool& pool, std::size_t batch) {
+    RunInMemory out;
+    BackgroundWriter writer([&out](std::string_view bytes) {
+        out.written += bytes;
+        return true;
+    });
+    FitProgress progress;
+    out.run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
+    out.finished = writer.finish();
+    out.found = progress.found.load();
+    out.done = progress.done.load();
+    return out;
+}
+
+// The run wrote the whole-document run's bytes, messages and status, and
+// counted every data set found and done.
+void expectTheWholeRun(const RunInMemory& got, const FitReport& expected) {
+    EXPECT_TRUE(got.finished);
+    EXPECT_EQ(got.found, got.run.dataSets);
+    EXPECT_EQ(got.done, got.run.dataSets);
+    EXPECT_TRUE(sameBytes(got.written, expected.output));
+    EXPECT_EQ(got.run.messages, expected.messages);
+    EXPECT_EQ(got.run.exitStatus, expected.exitStatus);
+}
+
 // A scratch directory of data files: sectional data files and CSV files of
 // many data sets, one with a data set of two sections in the middle, one
 // with a line that cannot be read, and a name that is not there.
@@ -156,25 +191,85 @@ TEST_F(StreamedRun, WritesTheWholeDocumentsBytesForAnyBatchAndPool) {
                     // whole pool, in pieces, between the batches.
                     ReadOptions read;
                     if (batch == 5) read.blockBytes = 2000;
-                    std::string written;
-                    StreamedFit run;
-                    {
-                        BackgroundWriter writer([&](std::string_view bytes) {
-                            written += bytes;
-                            return true;
-                        });
-                        FitProgress progress;
-                        run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
-                        ASSERT_TRUE(writer.finish());
-                        EXPECT_EQ(progress.found.load(), run.dataSets);
-                        EXPECT_EQ(progress.done.load(), run.dataSets);
-                    }
-                    EXPECT_TRUE(sameBytes(written, expected.output));
-                    EXPECT_EQ(run.messages, expected.messages);
-                    EXPECT_EQ(run.exitStatus, expected.exitStatus);
-                    EXPECT_TRUE(run.wroteOutput);
-                    EXPECT_GT(run.dataSets, 200U);
+                    const RunInMemory got = runInMemory(files, read, m, format, pool, batch);
+                    expectTheWholeRun(got, expected);
+                    EXPECT_TRUE(got.run.wroteOutput);
+                    EXPECT_GT(got.run.dataSets, 200U);
                 }
+            }
+        }
+    }
+}
+
+// A large CSV file is read a few data sets at a time, each analysed once
+// its last row is in: the run writes the whole-file run's bytes and
+// messages for data sets one after another or interleaved row by row, CR
+// lines and a byte-order mark, bad rows, a file warning that every item
+// carries, quoted labels holding line breaks, a data set whose last row is
+// the file's, each file alone and all of them among other files.
+TEST(StreamedCsvRun, AnalysesEachDataSetOfALargeFileOnceItsLastRowIsRead) {
+    testsupport::ScratchDir dir;
+    CutPlan plan;
+    plan.ellipsoid = {{3.0, 2.0, 1.0}, 120.0, 40.0, 25.0};
+    plan.randomPlanes = 6;
+    plan.noise = {0.05, 3.0};
+    plan.sets = 900;
+    plan.seed = 7;
+    const std::vector<std::vector<Section>> cut = cutDataSets(plan);
+    const std::string csv = sectionalDataCsv(cut);
+    const std::string header = csv.substr(0, csv.find('\n') + 1);
+    std::vector<std::vector<std::string>> rowsOfSet;  // without line ends
+    for (std::size_t from = header.size(); from < csv.size();) {
+        const std::size_t end = csv.find('\n', from);
+        const std::string row = csv.substr(from, end - from);
+        const std::size_t set = std::stoul(row.substr(0, row.find(','))) - 1;
+        rowsOfSet.resize(std::max(rowsOfSet.size(), set + 1));
+        rowsOfSet[set].push_back(row);
+        from = end + 1;
+    }
+    std::string interleaved = header;
+    for (std::size_t r = 0; r < 6; ++r) {
+        for (const std::vector<std::string>& rows : rowsOfSet) interleaved += rows[r] + "\n";
+        // Problems of a later data set on earlier lines than the first's.
+        if (r == 1) interleaved += "900,10,x,1.5,0.1,30,5\n";
+        if (r == 4) interleaved += "1,10,20\n";
+    }
+    std::string bad = "\xEF\xBB\xBF" + header.substr(0, header.size() - 1) + ",note\r";
+    std::string quoted = header;
+    for (std::size_t k = 0; k < rowsOfSet.size(); ++k) {
+        for (const std::string& row : rowsOfSet[k]) {
+            bad += row + "\r";
+            if (k == 300) bad += "301,10,x,1.5,0.1,30,5\r";
+            quoted += k % 3 == 0 ? "\"" + row.substr(0, row.find(',')) + "\r\nx\"" + row.substr(row.find(',')) + "\r\n"
+                                 : row + "\r\n";
+        }
+    }
+    bad += "9999,10,20,1.5,0.1,30,5\r9999,20,30,1.5,0.1,30,5\r";
+    const std::pair<const char*, std::string> large[] = {
+        {"one.csv", csv}, {"interleaved.csv", interleaved}, {"bad.csv", bad}, {"quoted.csv", quoted}};
+    // Each file alone, then all of them, each followed by a small file.
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> all;
+    dir.writeFile("small.sfd", sectionalDataFile({cut[0], cut[1]}));
+    for (const auto& [name, bytes] : large) {
+        dir.writeFile(name, bytes);
+        runs.push_back({(dir.path() / name).string()});
+        all.push_back(runs.back().front());
+        all.push_back((dir.path() / "small.sfd").string());
+    }
+    runs.push_back(all);
+    core::WorkPool pool(4);
+    for (const ReportFormat& format : reportFormats()) {
+        for (const std::vector<std::string>& files : runs) {
+            std::atomic<std::size_t> done{0};
+            const FitReport expected = fitReport(
+                analyseFiles(readFiles(files, ReadOptions{}, pool), FitSettings{}, nullptr, pool, done), format, nullptr);
+            for (const std::size_t batch : {7, 2048}) {
+                SCOPED_TRACE(std::string(format.name) + ", " + files.front() +
+                             (files.size() > 1 ? " among others" : "") + ", batch " + std::to_string(batch));
+                ReadOptions read;
+                read.blockBytes = 1000;  // so that each is read a data set at a time
+                expectTheWholeRun(runInMemory(files, read, nullptr, format, pool, batch), expected);
             }
         }
     }
