@@ -37,6 +37,10 @@ struct Estimate {
     std::optional<ErrorEstimate> errors;  // empty: the method has no estimate of this fit
     // sectfit's error ranges, from a method that runs its error propagation.
     std::optional<SectfitErrorRanges> sectfitRanges;
+    // Not empty: why the method cannot take this data set at all ("N
+    // sections: the trials take at most M"); the data set is then not
+    // analysed, and the other data sets of the run go on.
+    std::string refusal;
 };
 
 // One CSV cell of a method's column: empty, a count or a number (not

@@ -340,7 +340,7 @@ std::vector<CLI::Option*> MonteCarloMethod::addOptions(CLI::App& command) {
 
 Estimate MonteCarloMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) const {
     if (fit.status != Status::analysed) return {};
-    return {monteCarloEstimate(monteCarloErrors(fit, options_, pool)), std::nullopt};
+    return {monteCarloEstimate(monteCarloErrors(fit, options_, pool)), std::nullopt, {}};
 }
 
 std::vector<CsvColumn> MonteCarloMethod::csvColumns() const {

@@ -15,6 +15,11 @@ std::vector<std::unique_ptr<ErrorMethod>> makeErrorMethods() {
 DataSetResult withErrors(DataSetResult fit, const ErrorMethod& method, core::WorkPool& pool) {
     if (!hasFit(fit.status)) return fit;
     Estimate estimate = method.estimate(fit, pool);
+    if (!estimate.refusal.empty()) {
+        fit.status = Status::notAnalysed;
+        fit.reason = std::move(estimate.refusal);
+        return fit;
+    }
     fit.errors = std::move(estimate.errors);
     if (estimate.sectfitRanges) {
         fit.legacy.errorPlus = estimate.sectfitRanges->errorPlus;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "core/angles.hpp"
@@ -143,14 +142,16 @@ std::vector<CsvColumn> TrialsMethod::csvColumns() const {
 Estimate TrialsMethod::estimate(const DataSetResult& fit, core::WorkPool& pool) const {
     const InputDataSet& in = fit.input;
     if (in.sections.size() > mostTrialSections()) {
-        throw std::length_error(fmt::format("{}:{}: data set {} has {} sections: the trials take at most {}", in.file,
-                                            in.line, in.set, in.sections.size(), mostTrialSections()));
+        Estimate refused;
+        refused.refusal =
+            fmt::format("{} sections: the trials take at most {}", in.sections.size(), mostTrialSections());
+        return refused;
     }
     if (fit.status != Status::analysed || !isEllipsoid(quadricOf(fit.tensor), fit.legacy.directionCosines)) {
-        return {std::nullopt, sectfitTrials(fit.input.sections, pool, [](std::size_t, const TrialAxes&) {})};
+        return {std::nullopt, sectfitTrials(fit.input.sections, pool, [](std::size_t, const TrialAxes&) {}), {}};
     }
     const TrialErrors errors = trialErrors(fit, pool);
-    return {trialEstimate(errors), errors.sectfit};
+    return {trialEstimate(errors), errors.sectfit, {}};
 }
 
 }  // namespace strain

@@ -40,7 +40,7 @@ public:
     // An analysed data set gets its estimate and sectfit's error ranges;
     // one that is not an ellipsoid only the ranges, which sectfit reports
     // all the same. More sections than the core numbers trials for
-    // (mostTrialSections) throw std::length_error.
+    // (mostTrialSections) are refused (Estimate::refusal).
     [[nodiscard]] Estimate estimate(const DataSetResult& fit, core::WorkPool& pool) const override;
     // X_range, Y_range, Z_range (the largest angles), the ends of the shape
     // ranges (Rxy_low, Rxy_high, ...), then the spreads: X_plus, X_minus,

@@ -429,6 +429,34 @@ TEST_F(StrainRun, TrialErrorsAreNamedInStrainsOwnFrame) {
     }
 }
 
+// A data set of more sections than the trials take is refused by itself,
+// a data set that is not analysed with the reason, and the rest of the run
+// goes on: the small data set after it gets its fit and its trials.
+TEST_F(StrainRun, TrialsOfMoreSectionsThanTheyTakeRefuseThatDataSetAlone) {
+    const std::size_t most = 16383;  // the trials' documented limit (man page)
+    const testsupport::RunResult cut = run({"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25",
+                                            "--random-planes", std::to_string(most + 1), "--format", "csv"});
+    ASSERT_EQ(cut.exitStatus, 0) << cut.errorOutput;
+    std::string bytes = cut.console;
+    for (const char* row : {"2,30,40,2.197918,0,110.478222,0\n", "2,70,200,1.939488,0,41.484309,0\n",
+                            "2,55,310,2.848029,0,173.37138,0\n", "2,80,120,2.040788,0,5.62952,0\n",
+                            "2,15,255,2.06931,0,40.064769,0\n"}) {
+        bytes += row;
+    }
+    dir.writeFile("large.csv", bytes);
+    const testsupport::RunResult r = run({"fit", "--errors", "trials", "--format", "json", "large.csv"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.errorOutput, "strain: large.csv:2: data set 1 is not analysed: 16384 sections: the trials take at "
+                             "most 16383\n");
+    const nlohmann::json sets = nlohmann::json::parse(r.console)["dataSets"];
+    ASSERT_EQ(sets.size(), 2U);
+    EXPECT_EQ(sets[0]["status"], "notAnalysed");
+    EXPECT_EQ(sets[0]["reason"], "16384 sections: the trials take at most 16383");
+    EXPECT_EQ(sets[0]["errors"], nullptr);
+    EXPECT_EQ(sets[1]["status"], "analysed");
+    EXPECT_FALSE(sets[1]["errors"].is_null());
+}
+
 TEST_F(StrainRun, JsonOutputIsValidByTheSchema) {
     // Every status: analysed, notAnalysed, notEllipsoid or notConverged,
     // underdetermined (two of three sections on one plane), unreadable.
