@@ -2,7 +2,9 @@
 // line after "$ " (a line ending in a backslash goes on with the next) runs
 // in a shell with strain on the path, in a scratch directory holding the
 // example data as examples/data_for.sfd, and must print the lines that
-// follow it in the README; a line "…" there stands for any lines.
+// follow it in the README; a line that begins with "…" there stands for any
+// lines. So must the JSON document shown after the paragraph naming its
+// command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,12 +68,13 @@ std::vector<Example> examples(const std::vector<std::string>& readme) {
     return found;
 }
 
-// Whether `actual` is `expected`, a line "…" in it standing for any lines.
+// Whether `actual` is `expected`, a line that begins with "…" in it
+// ("…", "… data set 2 …") standing for any lines.
 bool matches(const std::vector<std::string>& actual, std::size_t a, const std::vector<std::string>& expected,
              std::size_t e) {
     if (e == expected.size()) return a == actual.size();
     const std::size_t text = expected[e].find_first_not_of(' ');
-    if (text != std::string::npos && expected[e].substr(text) == "…") {
+    if (text != std::string::npos && expected[e].substr(text).starts_with("…")) {
         for (std::size_t skip = a; skip <= actual.size(); ++skip) {
             if (matches(actual, skip, expected, e + 1)) return true;
         }
@@ -105,6 +108,32 @@ TEST(ReadmeExamples, PrintWhatTheReadmeShows) {
         EXPECT_TRUE(matches(printed, 0, expected, 0)) << "printed:\n" << r.console;
     }
     EXPECT_GE(ofStrain, 4U);  // check, fit, cut and fit with Monte Carlo
+}
+
+// The README's JSON of the example's first data set, the block after the
+// paragraph that names its command, is what the command prints.
+TEST(ReadmeExamples, TheJsonShownIsTheJsonPrinted) {
+    const std::vector<std::string> readme = linesOf(readText(README_PATH));
+    // The paragraph wraps the command after "json".
+    const std::string command = "strain fit --format json";
+    std::size_t i = 0;
+    while (i < readme.size() && readme[i].find("In JSON (`" + command) == std::string::npos) ++i;
+    while (i < readme.size() && !readme[i].starts_with("    ")) ++i;
+    std::vector<std::string> shown;
+    for (; i < readme.size() && (readme[i].starts_with("    ") || readme[i].empty()); ++i) {
+        shown.push_back(readme[i].empty() ? readme[i] : readme[i].substr(4));
+    }
+    while (!shown.empty() && shown.back().empty()) shown.pop_back();
+    ASSERT_GT(shown.size(), 50U) << "no JSON block after the paragraph naming " << command;
+
+    testsupport::ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "examples");
+    dir.writeFile("examples/data_for.sfd", readText(EXAMPLES_DIR "/data_for.sfd"));
+    testsupport::RunOptions options;
+    options.arguments = {"fit", "--format", "json", "examples/data_for.sfd"};
+    const testsupport::RunResult r = testsupport::runProgram(STRAIN_EXE, dir, "", options);
+    ASSERT_EQ(r.exitStatus, 0) << r.errorOutput;
+    EXPECT_TRUE(matches(linesOf(r.console), 0, shown, 0)) << "printed:\n" << r.console;
 }
 
 }  // namespace
