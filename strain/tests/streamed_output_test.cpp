@@ -113,16 +113,18 @@ struct RunInMemory {
     bool finished = false;  // the writer
     std::size_t found = 0;
     std::size_t done = 0;
+    std::size_t foundAtFirstWrite = 0;  // data sets found when the first bytes were written
 };
 
 RunInMemory runInMemory(const std::vector<std::string>& files, const ReadOptions& read, const ErrorMethod* m,
                         const ReportFormat& format, core::WorkPool& pool, std::size_t batch) {
     RunInMemory out;
-    BackgroundWriter writer([&out](std::string_view bytes) {
+    FitProgress progress;
+    BackgroundWriter writer([&out, &progress](std::string_view bytes) {
+        if (out.written.empty()) out.foundAtFirstWrite = progress.found.load();
         out.written += bytes;
         return true;
     });
-    FitProgress progress;
     out.run = streamFit(files, read, FitSettings{}, m, format, pool, writer, progress, batch);
     out.finished = writer.finish();
     out.found = progress.found.load();
@@ -269,7 +271,10 @@ TEST(StreamedCsvRun, AnalysesEachDataSetOfALargeFileOnceItsLastRowIsRead) {
                              (files.size() > 1 ? " among others" : "") + ", batch " + std::to_string(batch));
                 ReadOptions read;
                 read.blockBytes = 1000;  // so that each is read a data set at a time
-                expectTheWholeRun(runInMemory(files, read, nullptr, format, pool, batch), expected);
+                const RunInMemory got = runInMemory(files, read, nullptr, format, pool, batch);
+                expectTheWholeRun(got, expected);
+                // Data sets one after another are written before the file is read to its end.
+                if (files.front().ends_with("one.csv") && batch < 100) EXPECT_LT(got.foundAtFirstWrite, got.run.dataSets);
             }
         }
     }
