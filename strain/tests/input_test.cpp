@@ -820,7 +820,9 @@ TEST(Input, StreamsAFileByDataSetAsItReadsItWhole) {
             EXPECT_EQ(describe(all), expected) << "blocks of " << block;
             EXPECT_TRUE(stream->next().dataSets.empty());
             // Only a file longer than the first bytes every reader waits for.
-            if (f.bytes.size() > 2 * maxLineBytes) EXPECT_GT(early, all.dataSets.size() / 2) << "blocks of " << block;
+            if (f.bytes.size() > 2 * maxLineBytes) {
+                EXPECT_GT(early, all.dataSets.size() / 2) << "blocks of " << block;
+            }
         }
     }
     // Standard input, a pipe and a file of the sectional format are read whole.

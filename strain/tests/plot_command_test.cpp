@@ -296,7 +296,7 @@ TEST_F(PlotRun, ACampaignsMonteCarloBarsHoldTheirPointsWhereTheTrialsMayNot) {
         ASSERT_EQ(points.size(), 30U);
         for (const pugi::xpath_node& point : points) {
             const std::string set = point.node().attribute("data-set").value();
-            for (const std::string value : diagram == "flinn" ? std::vector<std::string>{"rxy", "ryz"}
+            for (const std::string& value : diagram == "flinn" ? std::vector<std::string>{"rxy", "ryz"}
                                                               : std::vector<std::string>{"es", "lode"}) {
                 const auto [low, high] = bars(doc, set, value);
                 const double at = number(point.node(), ("data-" + value).c_str());
