@@ -2,8 +2,8 @@
 // title, the legend, and labels placed where they hide nothing.
 //
 // A user unit is a quarter of a millimetre: a figure is drawn at the size it
-// is printed, one journal column (84 mm) wide, with text of 6.4 pt and more
-// and lines of at least 0.2 mm.
+// is printed, one journal column (84 mm) wide, with text of 6.38 pt
+// (2.25 mm) and more and lines of at least 0.2 mm.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ inline constexpr double millimetresPerUnit = 0.25;
 inline constexpr double millimetresPerPoint = 25.4 / 72.0;
 inline constexpr double pageWidth = 336.0;  // 84 mm
 inline constexpr double textSize = 10.0;    // 2.5 mm, 7.1 pt
-inline constexpr double smallTextSize = 9.0;  // 6.4 pt, the smallest text of any figure
+inline constexpr double smallTextSize = 9.0;  // 6.38 pt (2.25 mm), the smallest text of any figure
 inline constexpr double titleSize = 11.0;
 inline constexpr std::string_view fontFamily = "DejaVu Sans, Helvetica, Arial, sans-serif";
 

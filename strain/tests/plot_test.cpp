@@ -1013,7 +1013,8 @@ TEST(ShapeDiagrams, ErrorBarsHaveACapAcrossEachEnd) {
     }
 }
 
-// Text of 6 pt and more where the figure is printed at its size, 84 mm wide.
+// Text of 6 pt and more where the figure is printed at its size, 84 mm wide:
+// 6.38 pt (2.25 mm) and more, as the manual says.
 TEST(ShapeDiagrams, EveryTextIsAtLeastSixPointsAtPrintSize) {
     DataSetResult misfitting = twentySections();
     misfitting.misfit[0].flagged = true;
@@ -1034,7 +1035,7 @@ TEST(ShapeDiagrams, EveryTextIsAtLeastSixPointsAtPrintSize) {
         std::size_t texts = 0;
         for (const pugi::xpath_node& t : doc.select_nodes("//text")) {
             const double points = std::stod(plotgeometry::inherited(t.node(), "font-size")) * millimetresPerUnit / (25.4 / 72.0);
-            EXPECT_GE(points, 6.0) << name << ": " << t.node().child_value();
+            EXPECT_GE(points, 6.375) << name << ": " << t.node().child_value();
             ++texts;
         }
         EXPECT_GT(texts, 10U) << name;

@@ -274,7 +274,9 @@ TEST(StreamedCsvRun, AnalysesEachDataSetOfALargeFileOnceItsLastRowIsRead) {
                 const RunInMemory got = runInMemory(files, read, nullptr, format, pool, batch);
                 expectTheWholeRun(got, expected);
                 // Data sets one after another are written before the file is read to its end.
-                if (files.front().ends_with("one.csv") && batch < 100) EXPECT_LT(got.foundAtFirstWrite, got.run.dataSets);
+                if (files.front().ends_with("one.csv") && batch < 100) {
+                    EXPECT_LT(got.foundAtFirstWrite, got.run.dataSets);
+                }
             }
         }
     }
