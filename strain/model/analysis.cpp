@@ -100,7 +100,7 @@ std::vector<Problem> geometryProblemsOf(const InputDataSet& set, const SingularV
         if (!(singular[5] > rankTolerance * singular[0])) {
             problems.push_back({set.file, set.line, Severity::error,
                                 fmt::format("the fit's equations are rank-deficient (smallest singular value {:.2g} "
-                                            "of the largest): the planes do not determine an ellipsoid",
+                                            "of the largest): the sections do not determine an ellipsoid",
                                             singular[0] > 0.0 ? singular[5] / singular[0] : 0.0)});
         }
     }

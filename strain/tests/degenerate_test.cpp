@@ -94,6 +94,11 @@ TEST(Underdetermined, FewerThanThreeDistinctPlanesOrEquationsOfLowerRank) {
         const DataSetResult r = analyseDataSet(set);
         EXPECT_EQ(r.status, c.status) << r.reason;
         EXPECT_TRUE(r.reason.starts_with(c.reason)) << r.reason;
+        // Equations of lower rank may come of the measured axes as well as
+        // of the planes (the cone above): the reason blames the sections.
+        if (c.reason.starts_with("the fit's equations")) {
+            EXPECT_TRUE(r.reason.ends_with(" of the largest): the sections do not determine an ellipsoid")) << r.reason;
+        }
         std::vector<std::string> warnings;
         for (const Problem& w : r.warnings) warnings.push_back(std::to_string(w.line) + ": " + w.what);
         EXPECT_EQ(warnings, c.warnings);
