@@ -162,14 +162,20 @@ std::string usageMessage(const CLI::App* app, const CLI::Error& e) {
             return fmt::format("a command is required: {}", fmt::join(commands, ", "));
         }
     }
-    // The one positional of a count (the stereonet's FILE) given more than
-    // once.
+    // The one positional of a count (the stereonet's FILE), or an option of
+    // one value, given more than once.
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
         const std::string_view what = e.what();
-        const std::string_view atMostOne = "FILE: At Most 1 required but received ";
-        if (what.starts_with(atMostOne)) {
-            return fmt::format("FILE: {} files given: {} draws one data set of one file", what.substr(atMostOne.size()),
-                               commandPath(failed));
+        const std::string_view atMostOne = ": At Most 1 required but received ";
+        const std::size_t at = what.find(atMostOne);
+        if (at != std::string_view::npos) {
+            const std::string_view name = what.substr(0, at);
+            const std::string_view count = what.substr(at + atMostOne.size());
+            if (name == "FILE") {
+                return fmt::format("FILE: {} files given: {} draws one data set of one file", count,
+                                   commandPath(failed));
+            }
+            return fmt::format("{}: given {} times: give it once", name, count);
         }
     }
     // A word that is no option of the command is the fault, whatever else

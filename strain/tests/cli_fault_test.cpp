@@ -592,6 +592,13 @@ TEST(StrainUsage, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--noise", "rake=91"},
          "strain: --noise: rake 91 is outside 0-90"},
         {{"fit", "-", "-"}, "strain: FILE: - (standard input) is given twice: it can be read once"},
+        // An option of one value given again is said as such, not in the
+        // parser's words ("At Most 1 required but received 2").
+        {{"fit", "--format", "json", "-o", "a.json", "-o", "b.json", example},
+         "strain: --output: given 2 times: give it once"},
+        {{"cut", "--ellipsoid", "3:2:1", "--attitude", "120/40/25", "--random-planes", "5", "--random-planes", "6",
+          "--random-planes", "7"},
+         "strain: --random-planes: given 3 times: give it once"},
         {{"plot", "stereonet", example, example},
          "strain: FILE: 2 files given: strain plot stereonet draws one data set of one file"},
         {{}, "strain: a command is required: fit, check, cut, plot"},
