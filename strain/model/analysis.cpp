@@ -3,9 +3,12 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include "core/angles.hpp"
 #include "strain/model/core_fit.hpp"
@@ -52,18 +55,52 @@ std::string numberList(const std::vector<std::size_t>& indices) {
 }
 
 std::vector<std::vector<std::size_t>> planeGroups(std::span<const Section> sections) {
+    // Each group's pole is filed in a grid of cubes much wider than the
+    // chord of attitudeTolerance (1.7e-6), so that a pole within the
+    // tolerance of it lies in the cube of that pole or of its opposite, or
+    // in a neighbour: the groups that comparing every pole with every
+    // group's pole gives (the first group that matches), in time that grows
+    // with the number of sections, not with its square.
+    constexpr double cube = 1e-4;
+    const auto cubeOf = [](const Vector3& v) {
+        std::array<std::int64_t, 3> c{};
+        for (std::size_t k = 0; k < 3; ++k) c[k] = static_cast<std::int64_t>(std::floor(v[k] / cube));
+        return c;
+    };
+    const auto key = [](const std::array<std::int64_t, 3>& c) {
+        constexpr std::int64_t offset = std::int64_t{1} << 20;  // beyond 1 / cube
+        return (static_cast<std::uint64_t>(c[0] + offset) << 42) | (static_cast<std::uint64_t>(c[1] + offset) << 21) |
+               static_cast<std::uint64_t>(c[2] + offset);
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> grid;  // cube: the groups whose pole lies in it
     std::vector<std::vector<std::size_t>> groups;
     std::vector<Vector3> poles;  // of each group's first section
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Vector3 pole = planeFrame(sections[i].dip, sections[i].dipDirection).normal;
-        const auto same = std::find_if(poles.begin(), poles.end(), [&pole](const Vector3& p) {
-            return angleBetweenLines(p, pole) <= attitudeTolerance;
-        });
-        if (same == poles.end()) {
+        // A pole that is not finite matches none, and none matches it.
+        const bool finite = allFinite(pole);
+        std::size_t same = groups.size();
+        for (const double sense : {1.0, -1.0}) {
+            if (!finite) break;
+            const std::array<std::int64_t, 3> c = cubeOf({sense * pole[0], sense * pole[1], sense * pole[2]});
+            for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                        const auto filed = grid.find(key({c[0] + dx, c[1] + dy, c[2] + dz}));
+                        if (filed == grid.end()) continue;
+                        for (const std::size_t g : filed->second) {
+                            if (g < same && angleBetweenLines(poles[g], pole) <= attitudeTolerance) same = g;
+                        }
+                    }
+                }
+            }
+        }
+        if (same == groups.size()) {
+            if (finite) grid[key(cubeOf(pole))].push_back(groups.size());
             poles.push_back(pole);
             groups.push_back({i});
         } else {
-            groups[static_cast<std::size_t>(same - poles.begin())].push_back(i);
+            groups[same].push_back(i);
         }
     }
     return groups;

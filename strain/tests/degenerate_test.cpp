@@ -3,6 +3,9 @@
 // twice among enough others, which are a warning only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,44 @@ InputDataSet dataSet(std::vector<Section> sections) {
     for (std::size_t i = 0; i < sections.size(); ++i) set.sectionLines.push_back(static_cast<int>(i) + 3);
     set.sections = std::move(sections);
     return set;
+}
+
+// planeGroups files poles in a grid instead of comparing each with every
+// group's: the groups must be those of that comparison, pole by pole, where
+// planes repeat within the tolerance, just outside it, from either side
+// (vertical planes of opposite dip directions, horizontal ones of any), and
+// across the boundaries of the grid's cubes (poles along the axes).
+TEST(Underdetermined, PlaneGroupsAreThoseOfComparingEveryPoleWithEveryGroup) {
+    std::vector<Section> sections;
+    std::uint64_t state = 12345;
+    const auto uniform = [&state] {  // 0 to 1, the same on every machine
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int k = 0; k < 600; ++k) {
+        const double dip = k % 7 == 0 ? 90.0 : k % 11 == 0 ? 0.0 : 90.0 * uniform();
+        const double direction = k % 5 == 0 ? 90.0 * std::floor(4.0 * uniform()) : 360.0 * uniform();
+        sections.push_back(plane(dip, direction));
+        // Near copies: within the tolerance, just outside it, the other side.
+        if (k % 3 == 0) sections.push_back(plane(dip, direction + 3e-5));
+        if (k % 4 == 0) sections.push_back(plane(std::min(90.0, dip + 1.5e-4), direction));
+        if (k % 7 == 0) sections.push_back(plane(90.0, direction + 180.0));
+        if (k % 11 == 0) sections.push_back(plane(0.0, 360.0 * uniform()));
+    }
+    std::vector<std::vector<std::size_t>> expected;
+    std::vector<Vector3> poles;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Vector3 pole = planeFrame(sections[i].dip, sections[i].dipDirection).normal;
+        std::size_t g = 0;
+        while (g < poles.size() && !(angleBetweenLines(poles[g], pole) <= attitudeTolerance)) ++g;
+        if (g == poles.size()) {
+            poles.push_back(pole);
+            expected.emplace_back();
+        }
+        expected[g].push_back(i);
+    }
+    ASSERT_LT(expected.size(), sections.size());  // some planes repeat
+    EXPECT_EQ(planeGroups(sections), expected);
 }
 
 TEST(Underdetermined, FewerThanThreeDistinctPlanesOrEquationsOfLowerRank) {
