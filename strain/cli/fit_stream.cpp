@@ -194,9 +194,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         run.wroteOutput = true;
     }
     for (FileMessages& file : messages) {
-        std::stable_sort(file.problems.begin(), file.problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.line < b.line; });
-        for (const Problem& p : file.problems) run.messages.push_back(problemMessage(p));
+        for (const Problem& p : inLineOrder(std::move(file.problems))) run.messages.push_back(problemMessage(p));
         for (std::string& m : file.dataSets) run.messages.push_back(std::move(m));
     }
     return run;
