@@ -35,6 +35,15 @@ std::string notAnalysedReason(const InputDataSet& set) {
     return {};
 }
 
+// The warnings among `problems`, in their order.
+std::vector<Problem> warningsAmong(const std::vector<Problem>& problems) {
+    std::vector<Problem> warnings;
+    for (const Problem& p : problems) {
+        if (p.severity == Severity::warning) warnings.push_back(p);
+    }
+    return warnings;
+}
+
 int sectionLine(const InputDataSet& set, std::size_t index) {
     return index < set.sectionLines.size() ? set.sectionLines[index] : set.line;
 }
@@ -231,9 +240,7 @@ Misfit misfitOf(std::span<const Section> sections, const Matrix3x3& quadric, con
 DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& settings, FitPath path) {
     DataSetResult result;
     result.input = dataSet;
-    for (const Problem& p : dataSet.problems) {
-        if (p.severity == Severity::warning) result.warnings.push_back(p);
-    }
+    result.warnings = warningsAmong(dataSet.problems);
     result.fit.method = settings.method;
     result.fit.defaults = settings.defaults;
     result.reason = notAnalysedReason(dataSet);
@@ -315,13 +322,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
     return result;
 }
 
-std::vector<Problem> fileWarnings(const ReadResult& read) {
-    std::vector<Problem> warnings;
-    for (const Problem& p : read.problems) {
-        if (p.severity == Severity::warning) warnings.push_back(p);
-    }
-    return warnings;
-}
+std::vector<Problem> fileWarnings(const ReadResult& read) { return warningsAmong(read.problems); }
 
 DataSetResult withFileWarnings(DataSetResult result, const std::vector<Problem>& warnings) {
     if (warnings.empty()) return result;
