@@ -354,22 +354,18 @@ void requireAnalysed(const std::vector<const DataSetResult*>& results) {
 strain::ShapePlotOptions shapeOptions(bool logarithmic, const std::string& labels, const std::string& group) {
     strain::ShapePlotOptions options;
     options.logarithmic = logarithmic;
-    if (labels == "auto") {
-        options.labels = strain::LabelMode::automatic;
-    } else if (labels == "all") {
-        options.labels = strain::LabelMode::all;
-    } else if (labels == "none") {
-        options.labels = strain::LabelMode::none;
-    } else {
-        throw std::invalid_argument(fmt::format("labels '{}': auto, all or none expected", labels));
+    const auto mode = strain::valueNamed(strain::labelModeNames, labels);
+    if (!mode) {
+        throw std::invalid_argument(
+            fmt::format("labels '{}': {} expected", labels, strain::nameList(strain::labelModeNames)));
     }
-    if (group == "file") {
-        options.group = strain::Grouping::file;
-    } else if (group == "set") {
-        options.group = strain::Grouping::set;
-    } else {
-        throw std::invalid_argument(fmt::format("group '{}': file or set expected", group));
+    options.labels = *mode;
+    const auto grouping = strain::valueNamed(strain::groupingNames, group);
+    if (!grouping) {
+        throw std::invalid_argument(
+            fmt::format("group '{}': {} expected", group, strain::nameList(strain::groupingNames)));
     }
+    options.group = *grouping;
     return options;
 }
 

@@ -553,8 +553,8 @@ def _array_values(array: Any) -> np.ndarray:
 
 def _frame_columns(frame: Any) -> dict:
     """The DataFrame's columns by their CSV names."""
-    columns = {str(c).strip().lower(): c for c in frame.columns}
     names = [str(c).strip().lower() for c in frame.columns]
+    columns = dict(zip(names, frame.columns))
     twice = [c for c in (*COLUMNS, "set") if names.count(c) > 1]
     if twice:
         raise ValueError(f"sections: the DataFrame has the column {', '.join(twice)} more than once")

@@ -169,8 +169,7 @@ std::vector<Problem> checkProblems(const ReadResult& read, core::WorkPool& pool)
             problems.push_back(std::move(p));
         }
     }
-    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    return problems;
+    return inLineOrder(std::move(problems));
 }
 
 // Problems (errors) make the exit status 1, warnings do not, as in strain fit.

@@ -43,7 +43,6 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
     StreamedFit run;
     std::vector<FileMessages> messages(files.size());
     std::vector<std::vector<Problem>> warnings(files.size());  // of each file as a whole
-    std::size_t records = 0;                                    // pending records of unreadable files
     std::deque<Pending> pending;
     std::size_t nextFile = 0;
     std::size_t written = 0;  // data sets handed to the writer
@@ -67,7 +66,6 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
             if (std::optional<DataSetResult> record = unreadableRecord(read)) {
                 pending.push_back({f, {}, std::make_unique<const DataSetResult>(std::move(*record))});
                 progress.found.fetch_add(1, std::memory_order_relaxed);
-                ++records;
             }
         }
     };
@@ -125,7 +123,11 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         }
         // Records of unreadable files alone, and nothing read before them:
         // the run has read nothing.
-        if (pending.empty() || writer.failed() || (!begun && records == pending.size())) break;
+        if (pending.empty() || writer.failed() ||
+            (!begun &&
+             std::all_of(pending.begin(), pending.end(), [](const Pending& p) { return p.record != nullptr; }))) {
+            break;
+        }
 
         const std::size_t n = std::min(batch, pending.size());
         // The files after are read in the same loop as the batch is fitted
@@ -175,8 +177,6 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
                 run.exitStatus = exitBadInput;
             }
         }
-        records -= static_cast<std::size_t>(std::count_if(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n),
-                                                           [](const Pending& p) { return p.record != nullptr; }));
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
         take(reads);
         begun = true;
@@ -194,9 +194,7 @@ StreamedFit streamFit(const std::vector<std::string>& files, const ReadOptions& 
         run.wroteOutput = true;
     }
     for (FileMessages& file : messages) {
-        std::stable_sort(file.problems.begin(), file.problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.line < b.line; });
-        for (const Problem& p : file.problems) run.messages.push_back(problemMessage(p));
+        for (const Problem& p : inLineOrder(std::move(file.problems))) run.messages.push_back(problemMessage(p));
         for (std::string& m : file.dataSets) run.messages.push_back(std::move(m));
     }
     return run;

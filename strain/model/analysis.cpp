@@ -39,10 +39,6 @@ int sectionLine(const InputDataSet& set, std::size_t index) {
     return index < set.sectionLines.size() ? set.sectionLines[index] : set.line;
 }
 
-void byLine(std::vector<Problem>& problems) {
-    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-}
-
 }  // namespace
 
 std::string numberList(const std::vector<std::size_t>& indices) {
@@ -141,8 +137,7 @@ std::vector<Problem> geometryProblemsOf(const InputDataSet& set, const SingularV
                                             singular[0] > 0.0 ? singular[5] / singular[0] : 0.0)});
         }
     }
-    byLine(problems);
-    return problems;
+    return inLineOrder(std::move(problems));
 }
 
 }  // namespace
@@ -261,7 +256,7 @@ DataSetResult analyseDataSet(const InputDataSet& dataSet, const FitSettings& set
             result.reason = std::move(p.what);
         }
     }
-    byLine(result.warnings);
+    result.warnings = inLineOrder(std::move(result.warnings));
     if (!result.reason.empty()) {
         result.status = Status::underdetermined;
         return result;
@@ -331,7 +326,7 @@ std::vector<Problem> fileWarnings(const ReadResult& read) {
 DataSetResult withFileWarnings(DataSetResult result, const std::vector<Problem>& warnings) {
     if (warnings.empty()) return result;
     result.warnings.insert(result.warnings.begin(), warnings.begin(), warnings.end());
-    byLine(result.warnings);
+    result.warnings = inLineOrder(std::move(result.warnings));
     return result;
 }
 

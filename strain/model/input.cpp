@@ -139,7 +139,7 @@ public:
                                        std::make_move_iterator(sets.begin() + static_cast<std::ptrdiff_t>(n)));
         sets.erase(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(n));
         handedOn_ += n;
-        for (InputDataSet& s : done) byLine(s.problems);
+        for (InputDataSet& s : done) s.problems = inLineOrder(std::move(s.problems));
         return done;
     }
 
@@ -165,19 +165,14 @@ public:
 
     // Every data set's problems, and the file's, in line order.
     void finish() {
-        byLine(result_.problems);
-        for (InputDataSet& s : result_.dataSets) byLine(s.problems);
+        result_.problems = inLineOrder(std::move(result_.problems));
+        for (InputDataSet& s : result_.dataSets) s.problems = inLineOrder(std::move(s.problems));
     }
 
     ReadResult& result() { return result_; }
     const ReadResult& result() const { return result_; }
 
 private:
-    static void byLine(std::vector<Problem>& problems) {
-        std::stable_sort(problems.begin(), problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    }
-
     std::string_view file_;
     ReadResult& result_;
     std::size_t handedOn_ = 0;
@@ -1356,6 +1351,11 @@ std::string problemMessage(const Problem& problem) {
     return fmt::format("strain: {}:{}: {}", printable(problem.file), problem.line, what);
 }
 
+std::vector<Problem> inLineOrder(std::vector<Problem> problems) {
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return problems;
+}
+
 ReadResult readSectionalData(std::string_view file, ByteSource& source, const ReadOptions& options) {
     return readSectionalStream(file, source, options, false);
 }
@@ -1460,8 +1460,7 @@ bool CsvDataSetStream::ended() const { return state_->ended; }
 std::vector<Problem> allProblems(const ReadResult& read) {
     std::vector<Problem> all = read.problems;
     for (const InputDataSet& set : read.dataSets) all.insert(all.end(), set.problems.begin(), set.problems.end());
-    std::stable_sort(all.begin(), all.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    return all;
+    return inLineOrder(std::move(all));
 }
 
 std::size_t problemCount(const ReadResult& read, Severity severity) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace strain {
 
@@ -21,5 +22,8 @@ struct Problem {
 // "strain: FILE:LINE: what", a warning's what after "warning: "; without
 // LINE for the file as a whole; the file name printable.
 [[nodiscard]] std::string problemMessage(const Problem& problem);
+
+// `problems` in line order, those of one line in the order they came.
+[[nodiscard]] std::vector<Problem> inLineOrder(std::vector<Problem> problems);
 
 }  // namespace strain

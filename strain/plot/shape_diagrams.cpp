@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -448,6 +447,23 @@ void textObstacle(LabelPlacer& placer, Point at, std::string_view anchor, std::s
     placer.addObstacle(textObstacleBox(at, anchor, text, fontSize));
 }
 
+// Of the places `placeAt(0)`, `placeAt(1)`, ... up to the eighth, the first
+// that `covered` finds covering nothing, else the first that covers least:
+// for text whose place is chosen among a few fixed ones.
+template <class PlaceAt, class Covered>
+Point leastCovered(PlaceAt placeAt, Covered covered) {
+    Point best = placeAt(0);
+    double least = covered(best);
+    for (int k = 1; k < 8 && least > 0.0; ++k) {
+        const Point at = placeAt(k);
+        if (const double c = covered(at); c < least) {
+            least = c;
+            best = at;
+        }
+    }
+    return best;
+}
+
 // The middle of a line of text turned by `degrees` whose baseline is
 // centred on `at`.
 Point turnedTextCentre(Point at, double degrees, double fontSize) {
@@ -499,37 +515,21 @@ std::string flinnSvg(std::span<const DataSetResult> results, const ShapePlotOpti
         std::string_view text;
     };
     // Each field's name in its corner, else a line farther in along the
-    // frame: the first place that covers nothing, else the one that covers
-    // least.
+    // frame.
     const auto fieldLabel = [&](Point first, double down, std::string_view anchor, std::string_view text) {
-        std::optional<FieldLabel> best;
-        double least = std::numeric_limits<double>::infinity();
-        for (int k = 0; k < 8 && least > 0.0; ++k) {
-            const FieldLabel f{{first.x, first.y + down * k}, anchor, text};
-            const double covered = placer.coverage(textObstacleBox(f.at, f.anchor, f.text, figure::smallTextSize));
-            if (covered < least) {
-                least = covered;
-                best = f;
-            }
-        }
-        placer.addObstacle(textObstacleBox(best->at, best->anchor, best->text, figure::smallTextSize));
-        return *best;
+        const Point at = leastCovered([&](int k) { return Point{first.x, first.y + down * k}; },
+                                      [&](Point p) { return placer.coverage(textObstacleBox(p, anchor, text, figure::smallTextSize)); });
+        placer.addObstacle(textObstacleBox(at, anchor, text, figure::smallTextSize));
+        return FieldLabel{at, anchor, text};
     };
     const std::array<FieldLabel, 2> fields{fieldLabel({flinnLeft + 6.0, flinnTop + 12.0}, 11.0, "start", "constrictional, k > 1"),
                                            fieldLabel({right - 6.0, bottom - 6.0}, -11.0, "end", "flattening, k < 1")};
     // The name of the line k = 1 beside its upper end, else farther down it.
-    Point kLabel{end.x - 24.0, end.y + 16.0};
-    {
-        double least = std::numeric_limits<double>::infinity();
-        for (int k = 0; k < 8 && least > 0.0; ++k) {
-            const Point at{end.x - 24.0 - 16.0 * k, end.y + 16.0 + 16.0 * k};
-            const double covered = placer.turnedTextCoverage(turnedTextCentre(at, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
-            if (covered < least) {
-                least = covered;
-                kLabel = at;
-            }
-        }
-    }
+    const Point kLabel = leastCovered([&](int k) { return Point{end.x - 24.0 - 16.0 * k, end.y + 16.0 + 16.0 * k}; },
+                                      [&](Point at) {
+                                          return placer.turnedTextCoverage(turnedTextCentre(at, -45.0, figure::textSize), "k = 1",
+                                                                           figure::textSize, -45.0);
+                                      });
     placer.addTurnedText(turnedTextCentre(kLabel, -45.0, figure::textSize), "k = 1", figure::textSize, -45.0);
     placeLabels(results, options.labels, placer, layout);
     const Legend legend = legendOf(groups, options, layout);

@@ -7,11 +7,13 @@
 // room, with the interval of its error estimate as error bars.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "strain/model/names.hpp"
 #include "strain/model/results.hpp"
 
 namespace strain {
@@ -26,6 +28,11 @@ enum class Grouping {
     file,  // a colour and marker for each file
     set,   // a colour and marker for each data set
 };
+
+// --labels and --group by their names.
+inline constexpr std::array<Named<LabelMode>, 3> labelModeNames{
+    {{"auto", LabelMode::automatic}, {"all", LabelMode::all}, {"none", LabelMode::none}}};
+inline constexpr std::array<Named<Grouping>, 2> groupingNames{{{"file", Grouping::file}, {"set", Grouping::set}}};
 
 struct ShapePlotOptions {
     bool logarithmic = false;  // Flinn
