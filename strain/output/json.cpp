@@ -422,6 +422,20 @@ void emitSpreads(Emitter::Object& o, const ValueSpreads& s) {
     o.member("rake").spread(s.rake, o.inner());
 }
 
+// As regionsToJson.
+void emitRegions(Emitter::Object& o, const std::array<ConfidenceRegion, 3>& regions) {
+    Emitter::Object all(o.member("regions"), o.inner());
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ConfidenceRegion& r = regions[k];
+        const LineAttitude major = lineAttitude(r.majorDirection);
+        Emitter::Object region(all.member(axisNames[k]), all.inner());
+        region.member("major").number(r.major);
+        region.member("minor").number(r.minor);
+        region.member("majorTrend").number(major.trend);
+        region.member("majorPlunge").number(major.plunge);
+    }
+}
+
 void emitWarnings(Emitter& e, const std::vector<Problem>& warnings, int depth) {
     std::string& out = e.raw();
     out += '[';
@@ -461,18 +475,7 @@ void emitErrors(Emitter& e, const std::optional<ErrorEstimate>& errors, int dept
                 }
             }
             if (errors->spreads) emitSpreads(o, *errors->spreads);
-        }
-        if (!after && errors->view.regions) {
-            Emitter::Object regions(o.member("regions"), o.inner());
-            for (std::size_t k = 0; k < 3; ++k) {
-                const ConfidenceRegion& r = (*errors->view.regions)[k];
-                const LineAttitude major = lineAttitude(r.majorDirection);
-                Emitter::Object region(regions.member(axisNames[k]), regions.inner());
-                region.member("major").number(r.major);
-                region.member("minor").number(r.minor);
-                region.member("majorTrend").number(major.trend);
-                region.member("majorPlunge").number(major.plunge);
-            }
+            if (errors->view.regions) emitRegions(o, *errors->view.regions);
         }
     }
 }

@@ -53,6 +53,19 @@ std::string dataSetTitle(const InputDataSet& in) {
     return title;
 }
 
+// What the report says of a data set read but without an ellipsoid.
+const char* outcomeWords(Status status) {
+    switch (status) {
+        case Status::underdetermined: return "underdetermined";
+        case Status::notEllipsoid: return "not an ellipsoid";
+        case Status::notConverged: return "not converged";
+        case Status::notAnalysed:
+        case Status::analysed:
+        case Status::unreadable: break;
+    }
+    return "not analysed";
+}
+
 std::string warningLines(const DataSetResult& r) {
     std::string out;
     for (const Problem& w : r.warnings) out += fmt::format("  warning: {}\n", printable(warningText(w)));
@@ -107,18 +120,8 @@ std::string textReport(const DataSetResult& r) {
     }
     std::string out = fmt::format("{} (line {}): {} section{}, ", dataSetTitle(in), in.line, in.sections.size(),
                                   in.sections.size() == 1 ? "" : "s");
-    switch (r.status) {
-        case Status::notAnalysed:
-            return out + fmt::format("not analysed: {}\n{}\n", printable(r.reason), warningLines(r));
-        case Status::underdetermined:
-            return out + fmt::format("underdetermined: {}\n{}\n", printable(r.reason), warningLines(r));
-        case Status::notEllipsoid:
-            return out + fmt::format("not an ellipsoid: {}\n{}\n", printable(r.reason), warningLines(r));
-        case Status::notConverged:
-            return out + fmt::format("not converged: {}\n{}\n", printable(r.reason), warningLines(r));
-        case Status::analysed:
-        case Status::unreadable:
-            break;
+    if (r.status != Status::analysed) {
+        return out + fmt::format("{}: {}\n{}\n", outcomeWords(r.status), printable(r.reason), warningLines(r));
     }
     out += "analysed\n" + warningLines(r);
     out += "  axis  stretch   trend  plunge     east    north       up\n";
