@@ -5,6 +5,7 @@
 #include <array>
 
 #include "strain/cli/output_format.hpp"
+#include "strain/model/printable.hpp"
 #include "strain/plot/render.hpp"
 
 namespace strain {
@@ -25,7 +26,7 @@ std::optional<PlotFormat> plotFormatOf(const std::string& output) {
 }
 
 std::string unknownPlotFormat(const std::string& output) {
-    return fmt::format("strain: {}: unknown output format: the name must end in .svg, .png or .pdf", output);
+    return fmt::format("strain: {}: unknown output format: the name must end in .svg, .png or .pdf", printable(output));
 }
 
 std::string plotBytes(PlotFormat format, std::string svg, int dotsPerInch) {
